@@ -44,6 +44,7 @@ class Object {
   friend class SceneObject;
   friend class Component;
   friend class SceneManager;
+  friend class Runtime;
 
   std::string m_Name;
 

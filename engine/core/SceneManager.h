@@ -27,7 +27,7 @@ class AsyncOperation {
   bool failed() const { return m_Failed; }
 
  private:
-  friend class SceneManager;
+  friend struct AsyncOperationAccess;
   float m_Progress = 0;
   bool m_IsDone = false;
   bool m_Failed = false;

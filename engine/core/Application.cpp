@@ -1,0 +1,142 @@
+#include "engine/core/Application.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+namespace {
+
+struct AppState {
+  ApplicationOptions options;
+  bool initialized = false;
+  bool playing = false;
+  bool quitRequested = false;
+  int targetFrameRate = -1;
+  std::vector<std::string> args;
+  std::vector<std::shared_ptr<EngineSystem>> systems;
+  std::vector<std::function<void()>> endOfFrame;
+  std::chrono::steady_clock::time_point lastTick;
+  bool haveLastTick = false;
+  float fixedAccumulator = 0;
+};
+
+AppState& A() {
+  static AppState a;
+  return a;
+}
+
+}  // namespace
+
+void Application::Initialize(const ApplicationOptions& options) {
+  auto& a = A();
+  a.options = options;
+  a.initialized = true;
+  a.playing = true;
+  a.quitRequested = false;
+  a.haveLastTick = false;
+  a.fixedAccumulator = 0;
+  Time::Reset();
+  Random::InitState(options.seed);
+}
+
+void Application::Tick() {
+  auto& a = A();
+  if (a.options.headless) {
+    Tick(a.options.virtualFrameStep);
+    return;
+  }
+  auto now = std::chrono::steady_clock::now();
+  float dt = a.haveLastTick ? std::chrono::duration<float>(now - a.lastTick).count() : a.options.virtualFrameStep;
+  a.lastTick = now;
+  a.haveLastTick = true;
+  Tick(dt);
+}
+
+void Application::Tick(float unscaledDelta) {
+  auto& a = A();
+  if (unscaledDelta < 0) unscaledDelta = 0;
+
+  // 1. Advance time.
+  Time::s_FrameCount++;
+  Time::s_UnscaledDeltaTime = unscaledDelta;
+  Time::s_UnscaledTime += unscaledDelta;
+  float dt = std::min(unscaledDelta * Time::s_TimeScale, Time::s_MaximumDeltaTime);
+  Time::s_DeltaTime = dt;
+  Time::s_Time += dt;
+  Time::s_SmoothDeltaTime = Time::s_FrameCount == 1 ? dt : Time::s_SmoothDeltaTime * 0.8f + dt * 0.2f;
+
+  // 2. Fixed steps: as many as fit in the scaled time that passed.
+  a.fixedAccumulator += dt;
+  const float fixedDt = Time::s_FixedDeltaTime;
+  while (a.fixedAccumulator >= fixedDt - 1e-6f) {
+    a.fixedAccumulator -= fixedDt;
+    Time::s_FixedTime += fixedDt;
+    Time::s_InFixed = true;
+    Runtime::RunFixedUpdate();
+    for (auto& s : a.systems) s->FixedStep(fixedDt);
+    for (auto& s : a.systems) s->AfterFixedStep();
+    Runtime::RunCoroutines(true);
+    Time::s_InFixed = false;
+  }
+
+  // 3. Starts, Update, coroutines, systems, LateUpdate.
+  for (auto& s : a.systems) s->BeginFrame();
+  Runtime::RunPendingStarts();
+  Runtime::RunUpdate();
+  Runtime::RunCoroutines(false);
+  for (auto& s : a.systems) s->AfterUpdate();
+  Runtime::RunLateUpdate();
+
+  // 4. Scene loading, rendering, destroys, end of frame.
+  SceneManager::UpdateOperations();
+  for (auto& s : a.systems) s->Render();
+  Runtime::RunEndOfFrameDestroys();
+  std::vector<std::function<void()>> calls;
+  calls.swap(a.endOfFrame);
+  for (auto& fn : calls) fn();
+  for (auto& s : a.systems) s->EndFrame();
+}
+
+void Application::Shutdown() {
+  auto& a = A();
+  if (!a.initialized) return;
+  Runtime::RunApplicationQuit();
+  SceneManager::UnloadAll();
+  Runtime::RunEndOfFrameDestroys();
+  for (auto& s : a.systems) s->Shutdown();
+  a.systems.clear();
+  a.endOfFrame.clear();
+  Runtime::Reset();
+  a.playing = false;
+  a.initialized = false;
+}
+
+bool Application::isBatchMode() { return A().options.headless; }
+bool Application::isPlaying() { return A().playing; }
+bool Application::quitRequested() { return A().quitRequested; }
+void Application::Quit() { A().quitRequested = true; }
+int Application::targetFrameRate() { return A().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+const std::vector<std::string>& Application::commandLineArgs() { return A().args; }
+void Application::SetCommandLineArgs(std::vector<std::string> args) { A().args = std::move(args); }
+
+void Application::AddSystem(std::shared_ptr<EngineSystem> system) {
+  auto& v = A().systems;
+  if (!system || std::find(v.begin(), v.end(), system) != v.end()) return;
+  v.push_back(std::move(system));
+  std::stable_sort(v.begin(), v.end(), [](auto& x, auto& y) { return x->Order() < y->Order(); });
+}
+
+void Application::RemoveSystem(const std::shared_ptr<EngineSystem>& system) { std::erase(A().systems, system); }
+
+const std::vector<std::shared_ptr<EngineSystem>>& Application::Systems() { return A().systems; }
+
+void Application::CallAtEndOfFrame(std::function<void()> fn) { A().endOfFrame.push_back(std::move(fn)); }
+
+}  // namespace Engine
