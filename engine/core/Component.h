@@ -15,14 +15,6 @@ class Transform;
 class Collider;
 struct Collision;
 
-/// Put in every registered component or asset class: names its type for the registry and the data files.
-#define ENGINE_TYPE(Class)                                        \
- public:                                                          \
-  static constexpr const char* kTypeName = #Class;                \
-  const char* TypeName() const override { return kTypeName; }     \
-                                                                  \
- private:
-
 class Component : public Object {
  public:
   Component() = default;

@@ -6,6 +6,14 @@
 #include <string>
 #include <type_traits>
 
+/// Put in every registered component, asset or polymorphic class: names its type for the registry and the data files.
+#define ENGINE_TYPE(Class)                                        \
+ public:                                                          \
+  static constexpr const char* kTypeName = #Class;                \
+  const char* TypeName() const override { return kTypeName; }     \
+                                                                  \
+ private:
+
 namespace Engine {
 
 class Object;
