@@ -1,0 +1,44 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace Lift {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
+  out.raw.assign(argv + 1, argv + argc);
+  // CLI11 reads "-batchmode" as a bundle of short flags: give the engine-style switches two dashes.
+  std::vector<std::string> args;
+  for (int i = argc - 1; i >= 1; --i) {
+    std::string a = argv[i];
+    if (a == "-batchmode" || a == "-nographics") a = "-" + a;
+    args.push_back(a);
+  }
+
+  CLI::App app{"Lift: repair the machines, catch the elevator.", "lift"};
+  app.add_flag("--batchmode", out.batchMode, "Run without a window (also -batchmode)");
+  app.add_flag("--nographics", out.noGraphics, "Run without graphics (also -nographics)");
+  app.add_option("--seed", out.seed, "Seed of the game's random source (same seed, same match)");
+  app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+  app.add_option("--data-dir", out.dataDir, "Folder of the stored settings (default: $XDG_DATA_HOME/lift)");
+  app.add_option("--assets", out.assetsDir, "Folder of the game's assets");
+  app.add_flag("--autoplay", out.autoplay, "Play by itself: press the menu's buttons and drive the player");
+  app.add_option("--floors", out.floors, "With --autoplay: how many floors to play")->check(CLI::PositiveNumber);
+  app.add_option("--report", out.reportFile, "With --autoplay: write a JSON summary of every floor here");
+  app.add_option("--autopilot-skill", out.autopilotSkill, "Chance of a well-timed mini-game press (0..1)")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--screenshot", out.screenshotFile, "Write the last rendered frame to this PNG file");
+  app.add_flag("--frame-stats", out.frameStats, "Print the time spent in each part of the frame");
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  out.headless = out.batchMode || out.noGraphics || noDisplay;
+  return std::nullopt;
+}
+
+}  // namespace Lift

@@ -1,0 +1,33 @@
+#pragma once
+// The command line of `lift`. Engine-style single-dash switches (-batchmode, -nographics) are
+// accepted as well as the usual --long options.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Lift {
+
+struct CommandLine {
+  bool batchMode = false;
+  bool noGraphics = false;
+  bool headless = false;  // batch mode, no graphics, or no display to open a window on
+  uint32_t seed = 1;
+  std::optional<int> frames;
+  std::optional<double> seconds;
+  std::string dataDir;
+  std::string assetsDir;
+  bool autoplay = false;
+  int floors = 1;
+  std::string reportFile;
+  double autopilotSkill = 1.0;
+  std::string screenshotFile;
+  bool frameStats = false;
+  std::vector<std::string> raw;  // as given, for the game's own command-line checks
+};
+
+/// Parses argv. Returns the process exit code to stop with (0 after --help, 2 on a bad option), or
+/// nothing to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+}  // namespace Lift

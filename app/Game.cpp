@@ -1,0 +1,58 @@
+#include "app/Game.h"
+
+#include "app/TypeRegistration.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/data/AssetIO.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/settings/StoredSettingsSystem.h"
+
+namespace Lift {
+
+bool Game::Boot() {
+  Engine::ApplicationOptions app;
+  app.headless = true;  // the windowed renderer is not part of this build yet
+  app.seed = m_Options.seed;
+  Engine::Application::Initialize(app);
+  Engine::Application::SetCommandLineArgs(m_Options.raw);
+  if (!m_Options.headless) Engine::Log::Info("No renderer in this build yet: running headless");
+
+  if (!m_Options.assetsDir.empty()) Engine::AssetIO::SetRoot(m_Options.assetsDir);
+
+  std::filesystem::path dataDir =
+      m_Options.dataDir.empty() ? Engine::StoredSettings::DefaultDataDir() : std::filesystem::path(m_Options.dataDir);
+  if (!dataDir.empty()) Engine::StoredSettings::Open(dataDir);
+  Engine::Application::AddSystem(std::make_shared<Engine::StoredSettingsSystem>());
+
+  RegisterAllTypes();
+
+  Engine::Scene* start = Engine::SceneManager::LoadScene("Game");
+  if (!start) {
+    Engine::Log::Error("The start scene \"Game\" could not be loaded from {}", Engine::AssetIO::Root().string());
+    return false;
+  }
+  Engine::Log::Info("Loaded the start scene \"{}\" ({} root objects)", start->name(), start->rootCount());
+  return true;
+}
+
+int Game::Run() {
+  if (!Boot()) {
+    Shutdown();
+    return 1;
+  }
+  for (;;) {
+    if (Engine::Application::quitRequested()) break;
+    if (m_Options.frames && Engine::Time::frameCount() >= *m_Options.frames) break;
+    if (m_Options.seconds && Engine::Time::time() >= *m_Options.seconds) break;
+    Engine::Application::Tick();
+  }
+  Engine::Log::Info("Stopping after {} frames, {:.2f} s of game time", Engine::Time::frameCount(), Engine::Time::time());
+  Shutdown();
+  return 0;
+}
+
+void Game::Shutdown() { Engine::Application::Shutdown(); }
+
+}  // namespace Lift

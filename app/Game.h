@@ -1,0 +1,20 @@
+#pragma once
+// Boots the game: stored settings, the engine systems, the start scene "Game"; then runs frames.
+#include "app/CommandLine.h"
+
+namespace Lift {
+
+class Game {
+ public:
+  explicit Game(const CommandLine& options) : m_Options(options) {}
+  /// Runs until the game quits or a frame/time limit is reached. Returns the process exit code.
+  int Run();
+
+ private:
+  bool Boot();
+  void Shutdown();
+
+  CommandLine m_Options;
+};
+
+}  // namespace Lift
