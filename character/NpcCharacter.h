@@ -1,0 +1,23 @@
+#pragma once
+// A bot's (or an enemy's) character. Agent is the bot driver on the same object; it arrives with the
+// bot behaviours, which add its lookup.
+#include "character/BaseCharacter.h"
+
+namespace Controller::AI {
+class NpcAgent;
+}
+
+namespace Controller::Character {
+
+class NpcCharacter : public BaseCharacter {
+  ENGINE_TYPE(NpcCharacter)
+ public:
+  Controller::AI::NpcAgent* Agent() const { return m_Agent; }
+
+  void Awake() override;
+
+ private:
+  Controller::AI::NpcAgent* m_Agent = nullptr;
+};
+
+}  // namespace Controller::Character

@@ -1,0 +1,28 @@
+#pragma once
+// Spawn markers: a position and rotation a character or object takes. PlayerSpawnPoint is preferred
+// for the player, EnemySpawnPoint marks enemy spawns (the elevator mode's TaskSpawnPoint derives too).
+#include "engine/core/Component.h"
+
+namespace Framework {
+
+class SpawnPoint : public Engine::Component {
+  ENGINE_TYPE(SpawnPoint)
+ public:
+  /// Authoring aid: casts a ray straight down (unlimited, default layers) and moves the point onto
+  /// the hit. No game operation calls it.
+  void StickToGround();
+
+  /// Where a character placed at `position` stands: the hit point of a ray cast straight down from it
+  /// (unlimited length, default layers), or `position` itself when the ray hits nothing.
+  static Engine::Vector3 DropToGround(const Engine::Vector3& position);
+};
+
+class PlayerSpawnPoint : public SpawnPoint {
+  ENGINE_TYPE(PlayerSpawnPoint)
+};
+
+class EnemySpawnPoint : public SpawnPoint {
+  ENGINE_TYPE(EnemySpawnPoint)
+};
+
+}  // namespace Framework
