@@ -6,7 +6,10 @@
 
 namespace Engine {
 
-Component::~Component() = default;
+// A component deleted with its scene (not through Destroy) must not stay in the frame lists.
+Component::~Component() {
+  if (m_ListIndex >= 0) Runtime::Unlist(this);
+}
 
 Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
 

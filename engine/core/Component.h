@@ -68,6 +68,7 @@ class Component : public Object {
   bool m_EnableCalled = false;  // OnEnable ran and OnDisable has not yet
   // Which of the per-frame hooks may be overridden; the base versions clear their bit when called.
   uint8_t m_Ticks = 0x7;
+  bool m_HasCoroutines = false;
   int m_ListIndex = -1;
 };
 

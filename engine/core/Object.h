@@ -59,6 +59,7 @@ class Object {
  private:
   int64_t m_InstanceId;
   bool m_DestroyRequested = false;
+  bool m_Destroying = false;  // DestroyNow is running its hooks; a second destroy must not start
   std::shared_ptr<Detail::LifeToken> m_Token;
 };
 
@@ -81,7 +82,8 @@ class Ref {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
-  bool operator==(const Ref& o) const { return m_Ptr == o.m_Ptr; }
+  // Identity is the object's life token, not its address: a new object may reuse a destroyed one's memory.
+  bool operator==(const Ref& o) const { return m_Token == o.m_Token; }
   bool operator==(const T* p) const { return Get() == p; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 

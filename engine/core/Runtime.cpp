@@ -1,7 +1,6 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -18,12 +17,6 @@ struct TickList {
   std::vector<Component*> items;
   bool hasHoles = false;
   int walking = 0;
-
-  void Compact() {
-    if (!hasHoles || walking) return;
-    std::erase(items, nullptr);
-    hasHoles = false;
-  }
 };
 
 struct CoroutineEntry {
@@ -39,38 +32,45 @@ struct RuntimeState {
   // One list of active-and-enabled components in activation order; the tick bits say which hooks
   // each one still wants. Separate index per component would cost memory for every Transform.
   TickList active;
-  std::vector<Component*> pendingStarts;
+  // Refs, not pointers: a component may be destroyed at once while it waits for its Start or its batch.
+  std::vector<Ref<Component>> pendingStarts;
   std::vector<Ref<Object>> pendingDestroys;
-  std::vector<Component*> batchWake;
-  std::vector<SceneObject*> batchObjects;
+  std::vector<Ref<Component>> batchWake;
   int batchDepth = 0;
   std::vector<CoroutineEntry> coroutines;
   uint64_t nextCoroutineId = 1;
   int coroutineWalk = 0;
+  bool coroutinesToSweep = false;  // some entry is stopped and waits to be freed
+  // Objects and components whose DestroyNow is running, outermost first.
+  std::vector<Object*> destroying;
 };
 
+// Never destroyed: components deleted during static destruction (a run that ended without Shutdown)
+// still unlist themselves from it.
 RuntimeState& S() {
-  static RuntimeState s;
-  return s;
+  static RuntimeState* s = new RuntimeState;
+  return *s;
 }
 
-// Resumes a chain of nested routines from the innermost; returns true when the outermost has ended.
+bool IsTransform(const Component* c) { return c->gameObject() && c == static_cast<const Component*>(c->transform()); }
+
+// Resumes a nested chain of routines at its innermost; when that one ends, its parent goes on in the
+// same step. Returns true when the outermost has ended. No allocation: the chain is re-walked from the
+// top, and chains are a few routines deep.
 bool StepChain(Coroutine::Handle top) {
-  // Find the innermost routine that is being awaited.
-  std::vector<Coroutine::Handle> chain{top};
-  while (chain.back().promise().wait == WaitKind::Nested && chain.back().promise().child &&
-         !chain.back().promise().child.done())
-    chain.push_back(chain.back().promise().child);
   for (;;) {
-    Coroutine::Handle h = chain.back();
-    if (!h.done()) h.resume();
-    if (!h.done()) {
-      // It may have started a nested routine that is still running; the chain will pick it up next time.
-      return false;
+    Coroutine::Handle parent{};
+    Coroutine::Handle h = top;
+    while (h.promise().wait == WaitKind::Nested && h.promise().child && !h.promise().child.done()) {
+      parent = h;
+      h = h.promise().child;
     }
-    chain.pop_back();
-    if (chain.empty()) return true;
-    chain.back().promise().child = {};
+    if (h.promise().wait == WaitKind::Nested && h.promise().child) h.promise().child = {};  // it just ended
+    if (!h.done()) h.resume();
+    // Still running (perhaps now awaiting a nested routine the next step will pick up).
+    if (!h.done()) return false;
+    if (!parent) return true;
+    parent.promise().child = {};
   }
 }
 
@@ -115,12 +115,11 @@ void Runtime::EndBatch() {
   }
   if (--s.batchDepth > 0) return;
   // Awake every component of the batch first, then OnEnable, in creation order, as a loaded scene does.
-  std::vector<Component*> wake;
+  std::vector<Ref<Component>> wake;
   wake.swap(s.batchWake);
-  std::vector<Ref<Component>> refs(wake.begin(), wake.end());
-  for (auto& r : refs)
+  for (auto& r : wake)
     if (Component* c = r.Get(); c && c->gameObject()->activeInHierarchy()) Awaken(c);
-  for (auto& r : refs)
+  for (auto& r : wake)
     if (Component* c = r.Get(); c && c->gameObject()->activeInHierarchy() && c->enabled()) ActivateComponent(c);
 }
 
@@ -128,7 +127,7 @@ bool Runtime::InBatch() { return S().batchDepth > 0; }
 
 void Runtime::ComponentAdded(Component* c) {
   if (S().batchDepth > 0) {
-    S().batchWake.push_back(c);
+    S().batchWake.emplace_back(c);
     return;
   }
   if (!c->gameObject()->activeInHierarchy()) return;  // wakes when the object first becomes active
@@ -138,38 +137,48 @@ void Runtime::ComponentAdded(Component* c) {
 
 void Runtime::ActivateComponent(Component* c) {
   auto& s = S();
-  if (s.batchDepth > 0 && !c->m_Awakened) return;  // EndBatch will do it
-  if (!c->IsAlive() || c->m_EnableCalled) return;
+  if (s.batchDepth > 0 && !c->m_Awakened) {
+    // Activated inside a batch before it ever woke (an inactive object switched on while a scene is
+    // built): it wakes with the batch.
+    s.batchWake.emplace_back(c);
+    return;
+  }
+  if (!c->IsAlive() || c->m_EnableCalled || c->m_Destroying || c->gameObject()->m_Destroying) return;
   Awaken(c);
   if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) return;
   c->m_EnableCalled = true;
-  if (dynamic_cast<Transform*>(c) == nullptr) {
-    c->m_ListIndex = static_cast<int>(s.active.items.size());
-    s.active.items.push_back(c);
+  if (!IsTransform(c)) {
+    // Components known not to override a per-frame hook (bits cleared on an earlier visit) stay out.
+    if (c->m_Ticks != 0) {
+      c->m_ListIndex = static_cast<int>(s.active.items.size());
+      s.active.items.push_back(c);
+    }
     if (!c->m_Started && !c->m_StartQueued) {
       c->m_StartQueued = true;
-      s.pendingStarts.push_back(c);
+      s.pendingStarts.emplace_back(c);
     }
   }
   c->OnEnable();
 }
 
+void Runtime::Unlist(Component* c) {
+  auto& items = S().active.items;
+  if (c->m_ListIndex < 0) return;
+  // The index may be stale after compaction (entries only move down): find the entry from it downward.
+  int i = std::min<int>(c->m_ListIndex, static_cast<int>(items.size()) - 1);
+  for (; i >= 0; --i)
+    if (items[static_cast<size_t>(i)] == c) break;
+  if (i >= 0) {
+    items[static_cast<size_t>(i)] = nullptr;
+    S().active.hasHoles = true;
+  }
+  c->m_ListIndex = -1;
+}
+
 void Runtime::DeactivateComponent(Component* c) {
-  auto& s = S();
   if (!c->m_EnableCalled) return;
   c->m_EnableCalled = false;
-  if (c->m_ListIndex >= 0) {
-    // The index may be stale after compaction; find the entry from it downward.
-    auto& items = s.active.items;
-    int i = std::min<int>(c->m_ListIndex, static_cast<int>(items.size()) - 1);
-    for (; i >= 0; --i)
-      if (items[i] == c) break;
-    if (i >= 0) {
-      items[i] = nullptr;
-      s.active.hasHoles = true;
-    }
-    c->m_ListIndex = -1;
-  }
+  Unlist(c);
   c->OnDisable();
 }
 
@@ -183,36 +192,85 @@ void Runtime::RequestDestroy(Object* o) {
   S().pendingDestroys.emplace_back(o);
 }
 
+namespace {
+// Whether destroying `target` now would pull an object out from under a destroy that is still running
+// its hooks (an OnDestroy destroying its own object or an ancestor). Such a destroy waits for the end
+// of the frame instead.
+bool InsideRunningDestroy(const Object* target, const std::vector<Object*>& running) {
+  const auto* targetObject = dynamic_cast<const SceneObject*>(target);
+  if (!targetObject) return false;
+  for (const Object* r : running) {
+    const SceneObject* o = dynamic_cast<const SceneObject*>(r);
+    if (!o)
+      if (const auto* c = dynamic_cast<const Component*>(r)) o = c->gameObject();
+    if (o && o->transform()->IsChildOf(targetObject->transform())) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void Runtime::DestroyNow(Object* o) {
-  if (!o || !o->LifeToken()->alive) return;
+  auto& s = S();
+  if (!o || !o->LifeToken()->alive || o->m_Destroying) return;
+  if (!s.destroying.empty() && InsideRunningDestroy(o, s.destroying)) {
+    RequestDestroy(o);
+    return;
+  }
   if (auto* obj = dynamic_cast<SceneObject*>(o)) {
-    // Children first (deepest first), so a parent's OnDestroy still sees a consistent world.
+    obj->m_Destroying = true;
+    obj->MarkDestroyRequested();
+    s.destroying.push_back(obj);
     Transform* t = obj->transform();
-    while (t->childCount() > 0) DestroyNow(t->GetChild(t->childCount() - 1)->gameObject());
-    for (auto& c : obj->m_Components) {
-      if (c->m_EnableCalled) DeactivateComponent(c.get());
+    // Children first (last child first), so a parent's OnDestroy still sees a consistent world. A child's
+    // hooks may create or destroy siblings: take the last child again each time.
+    while (t->childCount() > 0) {
+      Transform* last = t->m_Children.back();
+      DestroyNow(last->gameObject());
+      if (!t->m_Children.empty() && t->m_Children.back() == last) {  // refused: never loop on it
+        std::erase(t->m_Children, last);
+        last->m_Parent = nullptr;
+        if (obj->m_Scene) obj->m_Scene->AddRoot(last->gameObject());
+        Log::Error("Object '{}' could not be destroyed with its parent '{}'", last->name(), obj->name());
+      }
     }
-    for (auto& c : obj->m_Components) {
-      StopCoroutinesOf(c.get());
+    // The hooks may add or remove components: walk a copy. A component of a dying object is not
+    // destroyed on its own (DestroyNow returns for it below); it gets its OnDestroy here.
+    std::vector<Component*> comps;
+    comps.reserve(obj->m_Components.size());
+    for (auto& c : obj->m_Components) comps.push_back(c.get());
+    for (Component* c : comps) c->m_Destroying = true;
+    for (Component* c : comps)
+      if (c->m_EnableCalled) DeactivateComponent(c);
+    for (Component* c : comps) {
+      if (c->m_HasCoroutines) StopCoroutinesOf(c);
       if (c->m_Awakened && c->LifeToken()->alive) c->OnDestroy();
     }
-    for (auto& c : obj->m_Components) c->MarkDead();
+    for (auto& c : obj->m_Components) c->MarkDead();  // with any a hook added (never enabled)
     obj->MarkDead();
-    t->SetParent(nullptr, false);  // detaches from a parent, if any
-    Scene* scene = obj->m_Scene;
-    if (scene) {
-      scene->RemoveRoot(obj);
-      auto owned = scene->TakeOwned(obj);  // deletes at end of scope
+    s.destroying.pop_back();
+    // Detach without re-parenting: nothing must wake or move on an object that is gone.
+    if (t->m_Parent) {
+      std::erase(t->m_Parent->m_Children, t);
+      t->m_Parent = nullptr;
+    } else if (obj->m_Scene) {
+      obj->m_Scene->RemoveRoot(obj);
     }
+    if (Scene* scene = obj->m_Scene) auto owned = scene->TakeOwned(obj);  // deletes at end of scope
     return;
   }
   if (auto* c = dynamic_cast<Component*>(o)) {
-    if (dynamic_cast<Transform*>(c)) return;
+    if (IsTransform(c)) return;
     SceneObject* obj = c->gameObject();
+    if (obj && obj->m_Destroying) return;  // its object's destroy gives it its OnDestroy
+    c->m_Destroying = true;
+    c->MarkDestroyRequested();
+    s.destroying.push_back(c);
     if (c->m_EnableCalled) DeactivateComponent(c);
-    StopCoroutinesOf(c);
+    if (c->m_HasCoroutines) StopCoroutinesOf(c);
     if (c->m_Awakened) c->OnDestroy();
     c->MarkDead();
+    s.destroying.pop_back();
+    if (!obj) return;
     auto& comps = obj->m_Components;
     for (auto it = comps.begin(); it != comps.end(); ++it) {
       if (it->get() == c) {
@@ -231,11 +289,10 @@ void Runtime::RunPendingStarts() {
   auto& s = S();
   // Starts queued while running Starts run too (same frame), as new objects created in Start expect.
   for (size_t i = 0; i < s.pendingStarts.size(); ++i) {
-    Component* c = s.pendingStarts[i];
+    Component* c = s.pendingStarts[i].Get();
     if (!c) continue;
-    Ref<Component> ref(c);
-    if (!ref || !c->isActiveAndEnabled()) {
-      if (ref) c->m_StartQueued = false;  // re-queued on next enable
+    if (!c->isActiveAndEnabled()) {
+      c->m_StartQueued = false;  // re-queued on next enable
       continue;
     }
     c->m_StartQueued = false;
@@ -255,9 +312,19 @@ void Runtime::Walk(uint8_t bit, Fn&& call) {
     if (!c || !(c->m_Ticks & bit)) continue;
     if (!c->m_Started) continue;  // Start runs before the first Update
     call(c);
+    // The base hook cleared the bit: a component that overrides none of the three leaves the list.
+    if (c->m_Ticks == 0 && list.items[i] == c) {
+      list.items[i] = nullptr;
+      list.hasHoles = true;
+      c->m_ListIndex = -1;
+    }
   }
   list.walking--;
-  list.Compact();
+  if (list.hasHoles && list.walking == 0) {
+    std::erase(list.items, nullptr);
+    list.hasHoles = false;
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->m_ListIndex = static_cast<int>(i);
+  }
 }
 
 void Runtime::RunFixedUpdate() { Walk(kTickFixed, [](Component* c) { c->FixedUpdate(); }); }
@@ -289,13 +356,15 @@ uint64_t Runtime::StartCoroutine(Component* owner, Coroutine routine) {
                  owner ? owner->name() : std::string("null"));
     return 0;
   }
+  owner->m_HasCoroutines = true;
   Coroutine::Handle h = routine.Release();
   uint64_t id = s.nextCoroutineId++;
   s.coroutines.push_back({id, owner, owner->LifeToken(), h, Time::frameCount()});
   // First step at once, inside StartCoroutine.
   size_t index = s.coroutines.size() - 1;
   bool finished = StepChain(h);
-  // The vector may have grown during the step: find the entry again by id.
+  // The vector may have grown during the step: find the entry again by id (it can only have moved up
+  // to where it was, as entries are erased only outside walks and after their own index).
   for (size_t i = std::min(index, s.coroutines.size() - 1);; --i) {
     if (s.coroutines[i].id == id) {
       if (finished || s.coroutines[i].stopped) {
@@ -303,6 +372,8 @@ uint64_t Runtime::StartCoroutine(Component* owner, Coroutine routine) {
         if (s.coroutineWalk == 0) {
           s.coroutines[i].handle.destroy();
           s.coroutines.erase(s.coroutines.begin() + static_cast<long>(i));
+        } else {
+          s.coroutinesToSweep = true;
         }
         return finished ? 0 : id;
       }
@@ -314,13 +385,21 @@ uint64_t Runtime::StartCoroutine(Component* owner, Coroutine routine) {
 }
 
 void Runtime::StopCoroutine(uint64_t id) {
-  for (auto& e : S().coroutines)
-    if (e.id == id) e.stopped = true;
+  auto& s = S();
+  for (auto& e : s.coroutines)
+    if (e.id == id && !e.stopped) {
+      e.stopped = true;
+      s.coroutinesToSweep = true;
+    }
 }
 
 void Runtime::StopCoroutinesOf(const Component* owner) {
-  for (auto& e : S().coroutines)
-    if (e.owner == owner) e.stopped = true;
+  auto& s = S();
+  for (auto& e : s.coroutines)
+    if (e.owner == owner && !e.stopped) {
+      e.stopped = true;
+      s.coroutinesToSweep = true;
+    }
 }
 
 bool Runtime::IsCoroutineRunning(uint64_t id) {
@@ -332,26 +411,28 @@ bool Runtime::IsCoroutineRunning(uint64_t id) {
 void Runtime::RunCoroutines(bool fixedPass) {
   auto& s = S();
   s.coroutineWalk++;
+  const int frame = Time::frameCount();
   size_t n = s.coroutines.size();
   for (size_t i = 0; i < n; ++i) {
     CoroutineEntry& e = s.coroutines[i];
     if (e.stopped) continue;
     if (!e.ownerLife->alive || !e.owner->gameObject()->activeInHierarchy()) {
       e.stopped = true;
+      s.coroutinesToSweep = true;
       continue;
     }
     if (!Ready(Innermost(e.handle), e.lastStepFrame, fixedPass)) continue;
     Coroutine::Handle h = e.handle;
-    uint64_t id = e.id;
-    s.coroutines[i].lastStepFrame = Time::frameCount();
-    bool finished = StepChain(h);
-    if (finished) {
-      for (auto& f : s.coroutines)
-        if (f.id == id) f.stopped = true;
+    e.lastStepFrame = frame;
+    // The step may start routines (the vector grows, `e` dangles) or stop this one.
+    if (StepChain(h)) {
+      s.coroutines[i].stopped = true;
+      s.coroutinesToSweep = true;
     }
   }
   s.coroutineWalk--;
-  if (s.coroutineWalk == 0) {
+  if (s.coroutineWalk == 0 && s.coroutinesToSweep) {
+    s.coroutinesToSweep = false;
     for (auto& e : s.coroutines)
       if (e.stopped) e.handle.destroy();
     std::erase_if(s.coroutines, [](const CoroutineEntry& e) { return e.stopped; });
@@ -362,15 +443,22 @@ void Runtime::Reset() {
   auto& s = S();
   for (auto& e : s.coroutines) e.handle.destroy();
   s.coroutines.clear();
+  s.coroutinesToSweep = false;
+  for (Component* c : s.active.items)
+    if (c) c->m_ListIndex = -1;
   s.active.items.clear();
   s.active.hasHoles = false;
   s.pendingStarts.clear();
   s.pendingDestroys.clear();
   s.batchWake.clear();
   s.batchDepth = 0;
+  s.destroying.clear();
 }
 
-size_t Runtime::UpdatingCount() { return S().active.items.size(); }
+size_t Runtime::UpdatingCount() {
+  const auto& items = S().active.items;
+  return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const Component* c) { return c != nullptr; }));
+}
 
 // ---- Coroutine pieces that need the runtime ----
 

@@ -45,7 +45,11 @@ class Runtime {
 
   /// Drops every list (end of run; tests).
   static void Reset();
+  /// Components the frame loop visits (active, enabled, and overriding a per-frame hook as far as known:
+  /// one that turns out not to override any leaves the list after its first frame).
   static size_t UpdatingCount();
+  /// Removes a component from the frame lists without hooks (a component deleted with its scene).
+  static void Unlist(Component* c);
 
  private:
   static void Awaken(Component* c);

@@ -17,7 +17,7 @@ struct PendingOp {
   std::shared_ptr<AsyncOperation> op;
   std::unique_ptr<SceneSource::Prepared> prepared;
   bool read = false;
-  Scene* unloadTarget = nullptr;
+  int unloadHandle = 0;  // by handle: a later scene may reuse the address of one unloaded meanwhile
 };
 
 struct SceneState {
@@ -97,7 +97,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   if (mode == LoadSceneMode::Single) {
     for (auto& sc : s.scenes) UnloadSceneAsync(sc.get());
   }
-  s.pending.push_back({PendingOp::Kind::Load, name, op, nullptr, false, nullptr});
+  s.pending.push_back({PendingOp::Kind::Load, name, op, nullptr, false, 0});
   return op;
 }
 
@@ -110,7 +110,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     AsyncOperationAccess::Finish(*op, nullptr, true);
     return op;
   }
-  s.pending.push_back({PendingOp::Kind::Unload, scene->name(), op, nullptr, false, scene});
+  s.pending.push_back({PendingOp::Kind::Unload, scene->name(), op, nullptr, false, scene->handle()});
   return op;
 }
 
@@ -126,8 +126,10 @@ void SceneManager::UpdateOperations() {
   if (p.kind == PendingOp::Kind::Unload) {
     PendingOp done = std::move(p);
     s.pending.erase(s.pending.begin());
-    bool stillLoaded = std::any_of(s.scenes.begin(), s.scenes.end(), [&](auto& sc) { return sc.get() == done.unloadTarget; });
-    if (stillLoaded) DestroyScene(done.unloadTarget);
+    auto it = std::find_if(s.scenes.begin(), s.scenes.end(),
+                           [&](auto& sc) { return sc->handle() == done.unloadHandle; });
+    bool stillLoaded = it != s.scenes.end();
+    if (stillLoaded) DestroyScene(it->get());
     AsyncOperationAccess::Finish(*done.op, nullptr, !stillLoaded);
     return;
   }
@@ -241,9 +243,23 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
 void SceneManager::DestroyScene(Scene* scene) {
   auto& s = S();
   for (auto& sys : Application::Systems()) sys->SceneUnloading(*scene);
-  // Roots in reverse order: objects made last go first.
-  std::vector<SceneObject*> roots = scene->GetRootGameObjects();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) Runtime::DestroyNow(*it);
+  // Roots in reverse order: objects made last go first. OnDestroy handlers may create objects in this
+  // scene while it goes (it may be the active one): take the last root again until none is left.
+  for (int guard = 0; !scene->m_Roots.empty(); ++guard) {
+    SceneObject* last = scene->m_Roots.back();
+    Runtime::DestroyNow(last);
+    if (!scene->m_Roots.empty() && scene->m_Roots.back() == last) {
+      // Its destroy is running further up the stack (an OnDestroy that unloads its own scene).
+      Log::Error("Scene '{}' was unloaded from inside the destruction of its object '{}'", scene->name(),
+                 last->name());
+      break;
+    }
+    if (guard > 100000) {
+      Log::Error("Scene '{}' keeps creating objects while it is unloaded; the rest go without OnDestroy",
+                 scene->name());
+      break;
+    }
+  }
   scene->m_IsLoaded = false;
   std::unique_ptr<Scene> owned;
   if (s.persistent.get() == scene) {
@@ -258,10 +274,10 @@ void SceneManager::DestroyScene(Scene* scene) {
     }
   }
   if (s.active == scene) {
-    s.active = nullptr;
+    // Listeners hear (unloaded scene, its successor); the successor may be none.
     Scene* next = s.scenes.empty() ? nullptr : s.scenes.front().get();
-    if (next) SetActiveScene(next);
-    else s.activeChanged.Invoke(scene, nullptr);
+    s.active = next;
+    s.activeChanged.Invoke(scene, next);
   }
   s.unloaded.Invoke(scene);
 }

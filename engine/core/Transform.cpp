@@ -12,9 +12,17 @@ uint64_t g_TransformVersion = 1;
 }
 
 void Transform::Invalidate() {
-  // Descendants are invalidated too: their world pose depends on ours.
-  std::vector<Transform*> stack{this};
   uint64_t version = ++g_TransformVersion;
+  if (m_Children.empty()) {  // the common case: a leaf moved
+    m_Version = version;
+    m_Dirty = true;
+    return;
+  }
+  // Descendants are invalidated too: their world pose depends on ours. The walk's stack is reused so a
+  // moving hierarchy costs no allocation per change (the walk never re-enters itself).
+  static std::vector<Transform*> stack;
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();

@@ -74,6 +74,7 @@ class Transform : public Component {
 
  private:
   friend class SceneObject;
+  friend class Runtime;
   void Invalidate();
   void UpdateWorld() const;
 
