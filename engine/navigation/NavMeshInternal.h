@@ -1,0 +1,36 @@
+#pragma once
+// Private to engine/navigation: how areas, links and per-agent link exclusions map onto Detour's
+// 16 polygon flag bits, and the constants shared by the builder, the bake file and the crowd.
+//
+//   bits 0..7   one per area: a polygon of area a carries bit a; a filter includes the bits of its
+//               area mask. A polygon with no bits (a closed link) passes no filter.
+//   bits 8..15  link marks: a link closed for some agents carries one mark bit; those agents' crowd
+//               filters exclude it (NavMeshAgent::ActivateCurrentOffMeshLink(false)).
+#include <cstdint>
+
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+
+namespace Engine {
+
+/// Bumped whenever the build or the tile layout changes, so older bakes stop matching.
+inline constexpr uint32_t kNavMeshBuildVersion = 1;
+
+inline constexpr uint16_t kAreaFlagsMask = 0x00ff;
+inline constexpr int kFirstLinkMarkBit = 8;
+inline constexpr int kLinkMarkBits = 8;
+
+/// The flag bit of an area; none for "Not Walkable" or indices out of range.
+inline uint16_t AreaFlag(int area) {
+  if (area < 0 || area >= NavMesh::kMaxAreas || area == NavMesh::kNotWalkable) return 0;
+  return static_cast<uint16_t>(1u << area);
+}
+
+/// Include flags for an area mask.
+inline uint16_t IncludeFlags(int areaMask) { return static_cast<uint16_t>(static_cast<uint32_t>(areaMask) & kAreaFlagsMask); }
+
+/// How far (across) a link end may be from the navmesh and still attach to it. Walls and ledges are
+/// eroded by the agent radius, so an end placed at a ledge lies about one radius outside the mesh.
+inline float LinkSnapRadius(const NavMeshBuildParams& p) { return p.agentRadius * 2.0f + p.cellSize * 2.0f; }
+
+}  // namespace Engine

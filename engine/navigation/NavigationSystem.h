@@ -1,0 +1,91 @@
+#pragma once
+// NavigationSystem: owns the navmeshes of the loaded map scenes and one DetourCrowd per navmesh, and
+// runs the agents after Update each frame (AfterUpdate): their link handling and stopping, the crowd
+// step, then their positions and rotations written to their objects.
+//
+// Map scenes: when a scene with a NavMeshSurface loads, its navmesh is loaded from the bake or built
+// from the scene's static colliders and OffMeshLinks (BuildSceneNavMeshes); it goes when the scene
+// unloads.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Math.h"
+#include "engine/navigation/NavMeshBake.h"
+#include "engine/navigation/NavMeshBuilder.h"
+
+namespace Engine {
+
+class NavMeshAgent;
+class NavMeshData;
+class NavMeshSurface;
+class OffMeshLink;
+class Scene;
+struct NavMeshInstance;
+
+struct NavigationSettings {
+  int maxAgents = 128;          ///< first crowd capacity per navmesh; doubles when full [Limit: >= 1]
+  float maxAgentRadius = 1.0f;  ///< largest agent radius the crowd plans for [Units: m]
+};
+
+class NavigationSystem : public EngineSystem {
+ public:
+  using Settings = NavigationSettings;
+  /// Gathers a scene's static collider triangles on a layer mask (world space). The physics layer
+  /// provides it; tests may install their own.
+  using GeometryCollector =
+      std::function<void(Scene& scene, int layerMask, std::vector<Vector3>& vertices, std::vector<int>& indices)>;
+
+  NavigationSystem();
+  explicit NavigationSystem(const Settings& settings);
+  ~NavigationSystem() override;
+
+  /// The system of the running application (null when none is installed).
+  static NavigationSystem* Instance();
+  /// Adds a NavigationSystem to the Application unless it has one; returns the installed one.
+  static NavigationSystem* Install(const Settings& settings = {});
+
+  int Order() const override { return 200; }
+  const char* SystemName() const override { return "Navigation"; }
+  void AfterUpdate() override;
+  void SceneUnloading(Scene& scene) override;
+  void Shutdown() override;
+
+  /// One step of every agent and crowd by `dt` scaled seconds (AfterUpdate uses Time::deltaTime).
+  void Step(float dt);
+
+  /// Loads or builds the navmesh of each NavMeshSurface in `scene` (runs on every scene load).
+  void BuildSceneNavMeshes(Scene& scene);
+  /// What the navmesh of `surface` is built from: the static colliders of its scene on its layer mask
+  /// and the scene's OffMeshLinks (in hierarchy order).
+  NavMeshBuildInput CollectInput(Scene& scene, const NavMeshSurface& surface) const;
+  static void SetGeometryCollector(GeometryCollector collector);
+
+  /// Adds a navmesh; it is dropped with `owner` when that scene unloads (null: kept until removed).
+  NavMeshData* AddNavMesh(std::unique_ptr<NavMeshData> data, Scene* owner = nullptr);
+  void RemoveNavMesh(NavMeshData* data);
+  std::vector<NavMeshData*> NavMeshes() const;
+  /// How the last scene navmesh was obtained (bake loaded, missing, mismatch, corrupt).
+  NavMeshBakeStatus lastBakeStatus() const { return m_LastBakeStatus; }
+
+  /// Opens or closes a link component on the navmeshes that contain it.
+  void RefreshLink(const OffMeshLink* link, bool open);
+  int agentCount() const;
+
+ private:
+  friend class NavMeshAgent;
+  void Register(NavMeshAgent* agent);
+  void Unregister(NavMeshAgent* agent);
+  bool TryBind(NavMeshAgent* agent);
+  bool GrowCrowd(NavMeshInstance& instance);
+  void OnSceneLoaded(Scene* scene);
+
+  Settings m_Settings;
+  std::vector<std::unique_ptr<NavMeshInstance>> m_Instances;
+  std::vector<NavMeshAgent*> m_Unbound;  // enabled agents not yet on a navmesh
+  NavMeshBakeStatus m_LastBakeStatus = NavMeshBakeStatus::Missing;
+};
+
+}  // namespace Engine

@@ -1,0 +1,9 @@
+#pragma once
+// Registers the navigation components and assets with the type registry (scene and asset files).
+
+namespace Engine {
+
+/// NavMeshBuildSettings, NavMeshSurface, NavMeshAgent, OffMeshLink and their enums. Safe to call again.
+void RegisterNavigationTypes();
+
+}  // namespace Engine
