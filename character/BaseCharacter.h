@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Framework {
 class INetworkCharacter;
@@ -26,8 +27,8 @@ class BaseCharacter : public Engine::Component {
   Character::CharacterLocomotion* CharacterLocomotion() const { return m_CharacterLocomotion; }
   Character::CharacterLocomotionHandler* CharacterLocomotionHandler() const { return m_CharacterLocomotionHandler; }
   CharacterSkinHandler* SkinHandler() const { return m_SkinHandler; }
-  Framework::INetworkCharacter* NetworkCharacter() const { return m_NetworkCharacter; }
-  CharacterHealth* Health() const { return m_Health; }
+  Framework::INetworkCharacter* NetworkCharacter() const { return m_NetworkCharacterOwner ? m_NetworkCharacter : nullptr; }
+  CharacterHealth* Health() const { return m_Health.Get(); }
   Character::AnimatorMonitor* AnimatorMonitor() const { return m_AnimatorMonitor; }
   Character::CharacterAbilities* CharacterAbilities() const { return m_CharacterAbilities; }
   /// Not written by game logic; the displayed nickname is FrameworkCharacter's.
@@ -64,7 +65,8 @@ class BaseCharacter : public Engine::Component {
   Character::CharacterLocomotionHandler* m_CharacterLocomotionHandler = nullptr;
   CharacterSkinHandler* m_SkinHandler = nullptr;
   Framework::INetworkCharacter* m_NetworkCharacter = nullptr;
-  CharacterHealth* m_Health = nullptr;
+  Engine::Ref<Engine::Component> m_NetworkCharacterOwner;  // the identity as a component: null once destroyed
+  Engine::Ref<CharacterHealth> m_Health;
   Character::AnimatorMonitor* m_AnimatorMonitor = nullptr;
   Character::CharacterAbilities* m_CharacterAbilities = nullptr;
   std::string m_Nickname;

@@ -59,7 +59,9 @@ class Health : public Engine::Component {
   int m_CurrentHealth = 0;
   // Found on creation on the same object (so they live as long as this component); may be null.
   INetworkHealthMonitor* m_NetworkHealthMonitor = nullptr;
+  Engine::Ref<Engine::Component> m_NetworkHealthMonitorOwner;
   Framework::INetworkCharacter* m_NetworkCharacter = nullptr;
+  Engine::Ref<Engine::Component> m_NetworkCharacterOwner;
 };
 
 /// The health component characters carry; adds nothing.

@@ -44,6 +44,9 @@ class MapManager : public Toolkit::Singleton<MapManager> {
   /// Name of the map scene now loaded, or empty.
   const std::string& LastLoadedSceneName() const { return m_LastLoadedSceneName; }
 
+  /// The load bar's fill for a scene operation's progress: progress / 0.9 clamped to [0, 1].
+  static float LoadBarProgress(float operationProgress);
+
   void Awake() override;
 
   /// Every map in play order. Set in the editor; must hold at least one map.

@@ -42,17 +42,28 @@ class NetworkManager : public Engine::Component {
   /// frame; `result` gets every character (index = actor index) one frame after the last one.
   Engine::Coroutine SpawnCharactersAsync(NetworkMatch networkMatch, SpawnResult result);
 
-  /// A copy of the template at the position and rotation; its root's T (null if it has none).
+  /// A copy of the template at the position and rotation; returns its root's T. A missing template,
+  /// or one without a T on its root, is logged and gives null (the copy is destroyed again).
   template <typename T>
   static T* Spawn(const std::shared_ptr<Engine::Template>& prefab, const Engine::Vector3& position,
                   const Engine::Quaternion& rotation) {
-    return Engine::Instantiate<T>(prefab, position, rotation);
+    Engine::SceneObject* copy = SpawnObject(prefab, position, rotation, T::kTypeName);
+    if (!copy) return nullptr;
+    T* component = copy->GetComponent<T>();
+    if (!component) ReportMissing(prefab, copy, T::kTypeName);
+    return component;
   }
 
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  static Engine::SceneObject* SpawnObject(const std::shared_ptr<Engine::Template>& prefab,
+                                          const Engine::Vector3& position, const Engine::Quaternion& rotation,
+                                          const char* wanted);
+  static void ReportMissing(const std::shared_ptr<Engine::Template>& prefab, Engine::SceneObject* copy,
+                            const char* wanted);
+
   static inline Engine::Ref<NetworkManager> s_Instance;
   NetworkMatch m_NetworkMatch;
 };
