@@ -26,6 +26,11 @@ void Component::SetEnabled(bool value) {
   else Runtime::DeactivateComponent(this);
 }
 
+void Component::SetName(std::string n) {
+  if (m_GameObject) m_GameObject->SetName(std::move(n));
+  else m_Name = std::move(n);
+}
+
 bool Component::isActiveAndEnabled() const {
   return m_Enabled && m_GameObject && m_GameObject->activeInHierarchy() && IsAlive();
 }

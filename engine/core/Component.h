@@ -22,7 +22,9 @@ class Component : public Object {
 
   SceneObject* gameObject() const { return m_GameObject; }
   Transform* transform() const;
+  /// The scene object's name (a component has no name of its own); SetName renames the object.
   const std::string& name() const;
+  void SetName(std::string n) override;
 
   /// Enabled flag of this component. Disabled components get no Update and no OnEnable.
   bool enabled() const { return m_Enabled; }

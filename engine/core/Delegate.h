@@ -15,6 +15,13 @@
 
 namespace Engine {
 
+namespace Detail {
+inline uint64_t NextLambdaId() {
+  static uint64_t next = 0;
+  return ++next;
+}
+}  // namespace Detail
+
 template <typename Signature>
 class Delegate;
 
@@ -51,8 +58,9 @@ class Delegate<R(Args...)> {
     Delegate d;
     d.m_Call = std::forward<F>(f);
     d.m_Target = owner;
-    static uint64_t s_NextLambdaId = 1;
-    uint64_t id = s_NextLambdaId++;
+    // One counter for every lambda of every signature: a counter per instantiation would give two
+    // different lambdas of the same owner the same key.
+    uint64_t id = Detail::NextLambdaId();
     std::memcpy(d.m_Key.data(), &id, sizeof(id));
     d.m_KeyType = &typeid(Delegate);
     if (owner) d.m_Life = owner->LifeToken();

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void Random::InitState(uint32_t seed) {
@@ -26,7 +28,11 @@ float Random::value() {
   return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  // Rounding of min + (max - min) * 1 can land an ulp past max: keep the result inside the ends.
+  float v = min + (max - min) * value();
+  return std::clamp(v, std::min(min, max), std::max(min, max));
+}
 
 Vector3 Random::insideUnitSphere() {
   for (;;) {

@@ -13,6 +13,7 @@ SceneObject::SceneObject(std::string name) {
   m_Transform = t.get();
   t->m_GameObject = this;
   t->m_Awakened = true;
+  t->m_Name = m_Name;
   m_Components.push_back(std::move(t));
 }
 
@@ -39,6 +40,11 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 
 Scene* SceneObject::scene() const { return m_Scene; }
 
+void SceneObject::SetName(std::string n) {
+  m_Name = std::move(n);
+  for (auto& c : m_Components) c->m_Name = m_Name;
+}
+
 SceneObject* SceneObject::Parent() const {
   Transform* p = m_Transform->parent();
   return p ? p->gameObject() : nullptr;
@@ -52,6 +58,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   }
   Component* raw = component.get();
   raw->m_GameObject = this;
+  raw->m_Name = m_Name;
   m_Components.push_back(std::move(component));
   Runtime::ComponentAdded(raw);
   return raw;

@@ -22,6 +22,8 @@ class SceneObject : public Object {
 
   Transform* transform() const { return m_Transform; }
   Scene* scene() const;
+  /// Renames the object; its components answer to the new name too (also through Object::name()).
+  void SetName(std::string n) override;
 
   int layer() const { return m_Layer; }
   void SetLayer(int layer) { m_Layer = layer & 31; }
