@@ -23,7 +23,7 @@ void AudioManager::PlayAudioClipSet(Engine::AudioSource* source, const AudioClip
 
 void AudioManager::PlayAudioClipSet(const AudioClipSet* clipSet, float volume) {
   Engine::AudioSource* source = DefaultAudioSorce();
-  source->SetVolume(volume);
+  source->m_Volume = volume;
   PlayAudioClipSet(source, clipSet);
 }
 

@@ -12,7 +12,7 @@ namespace Framework::Maps {
 
 void MapMusicPlayer::Awake() {
   Engine::SceneManager::DontDestroyOnLoad(gameObject());
-  if (Engine::AudioSource* source = m_AudioSource.Get()) m_InitialVolume = source->volume();
+  if (Engine::AudioSource* source = m_AudioSource.Get()) m_InitialVolume = source->m_Volume;
   else Engine::Log::Error("MapMusicPlayer '{}': m_AudioSource is not set; there is no music", name());
   Engine::SceneManager::activeSceneChanged().Add(
       Engine::Delegate<void(Engine::Scene*, Engine::Scene*)>(this, &MapMusicPlayer::OnActiveSceneChanged));
@@ -45,9 +45,9 @@ void MapMusicPlayer::SetClipWithFade(std::shared_ptr<Engine::AudioClip> clip) {
   Engine::Tween::Kill(source);
   Engine::Ref<MapMusicPlayer> self(this);
   Engine::Ref<Engine::AudioSource> target(source);
-  Engine::Tween::To([target] { return target ? target->volume() : 0.0f; },
+  Engine::Tween::To([target] { return target ? target->m_Volume : 0.0f; },
                     [target](float volume) {
-                      if (target) target->SetVolume(volume);
+                      if (target) target->m_Volume = volume;
                     },
                     0.0f, m_FadeDuration)
       .SetTarget(source)
@@ -65,7 +65,7 @@ void MapMusicPlayer::SetClip(std::shared_ptr<Engine::AudioClip> clip) {
     return;
   }
   Engine::Tween::Kill(source);
-  source->SetVolume(m_InitialVolume);
+  source->m_Volume = m_InitialVolume;
   source->SetClip(std::move(clip));
   source->Play();
 }
