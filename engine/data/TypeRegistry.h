@@ -114,9 +114,11 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
   FieldInfo f;
   f.name = name;
   f.read = [member](void* instance, const Json& value, ReadContext& ctx, const std::string& pointer) {
-    C* self;
-    if constexpr (std::is_base_of_v<Object, C>) self = static_cast<C*>(static_cast<Object*>(instance));
-    else self = static_cast<C*>(instance);
+    // Go through T: the member's class C may be a second base (a plain struct of fields mixed into a
+    // component) that does not start at the object's address.
+    T* self;
+    if constexpr (std::is_base_of_v<Object, T>) self = static_cast<T*>(static_cast<Object*>(instance));
+    else self = static_cast<T*>(instance);
     FieldReader<M>::Read(self->*member, value, ctx, pointer);
   };
   m_Info->fields.push_back(std::move(f));
