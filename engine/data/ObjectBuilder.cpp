@@ -1,5 +1,7 @@
 #include "engine/data/ObjectBuilder.h"
 
+#include <algorithm>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
@@ -45,7 +47,7 @@ SceneObject* ObjectBuilder::CreateTemplateInstance(const Json& node, const std::
   std::string tptr = ReadContext::Child(pointer, "template");
   if (!FieldReader<std::string>::Read(path, node["template"], m_Ctx, tptr)) return nullptr;
   if (templateDepth >= kMaxTemplateDepth) {
-    m_Ctx.Error(tptr, "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep (a template inside itself?)");
+    m_Ctx.Error(tptr, "templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
     return nullptr;
   }
   auto t = Resources::Load<Template>(path);
@@ -53,9 +55,18 @@ SceneObject* ObjectBuilder::CreateTemplateInstance(const Json& node, const std::
     m_Ctx.Error(tptr, "no template at '" + path + "'");
     return nullptr;
   }
+  // Stop a template that includes itself (directly or through others) where the loop closes, rather
+  // than after kMaxTemplateDepth copies of it (or exponentially many, when it includes itself twice).
+  const auto& chain = m_TemplateChain;
+  if (t->file() == m_Ctx.file() || std::find(chain.begin(), chain.end(), t->file()) != chain.end()) {
+    m_Ctx.Error(tptr, "the template '" + path + "' includes itself");
+    return nullptr;
+  }
   // The template's own file has its own local ids: build it completely in its own context.
   ReadContext inner(t->file());
   ObjectBuilder innerBuilder(inner);
+  innerBuilder.m_TemplateChain = m_TemplateChain;
+  innerBuilder.m_TemplateChain.push_back(m_Ctx.file());
   SceneObject* o = innerBuilder.Create(t->root(), "/root", parent, templateDepth + 1);
   innerBuilder.ReadFields();
   if (!o) return nullptr;
@@ -68,8 +79,9 @@ SceneObject* ObjectBuilder::CreateTemplateInstance(const Json& node, const std::
 
 void ObjectBuilder::ApplyObjectProperties(SceneObject* o, const Json& node, const std::string& pointer, bool isInstance) {
   if (node.contains("id")) {
+    std::string idptr = ReadContext::Child(pointer, "id");
     long long id;
-    if (Detail::ReadInteger(id, node["id"], m_Ctx, ReadContext::Child(pointer, "id"))) m_Ctx.AddLocal(id, o, pointer);
+    if (Detail::ReadInteger(id, node["id"], m_Ctx, idptr)) m_Ctx.AddLocal(id, o, idptr);
   }
   if (isInstance && node.contains("name")) {
     std::string name;
@@ -127,12 +139,22 @@ void ObjectBuilder::CreateComponents(SceneObject* o, const Json& node, const std
                   type ? "'" + typeName + "' is not a component type" : "unknown component type '" + typeName + "'");
       continue;
     }
-    std::unique_ptr<Object> made = type->create();
-    auto* comp = static_cast<Component*>(made.release());
-    o->AttachComponent(std::unique_ptr<Component>(comp));
+    if (type->IsA(TypeRegistry::Get<Transform>())) {
+      m_Ctx.Error(ReadContext::Child(cptr, "$type"),
+                  "a scene object has its own Transform; set \"position\", \"rotation\" and \"scale\" on the object");
+      continue;
+    }
+    std::unique_ptr<Component> made(static_cast<Component*>(type->create().release()));
+    // The object refuses some components (and destroys them): use the pointer only once it is attached.
+    Component* comp = o->AttachComponent(std::move(made));
+    if (!comp) {
+      m_Ctx.Error(ReadContext::Child(cptr, "$type"), "'" + typeName + "' cannot be added to '" + o->name() + "'");
+      continue;
+    }
     if (c.contains("id")) {
+      std::string idptr = ReadContext::Child(cptr, "id");
       long long id;
-      if (Detail::ReadInteger(id, c["id"], m_Ctx, ReadContext::Child(cptr, "id"))) m_Ctx.AddLocal(id, comp, cptr);
+      if (Detail::ReadInteger(id, c["id"], m_Ctx, idptr)) m_Ctx.AddLocal(id, comp, idptr);
     }
     if (c.contains("enabled")) {
       bool enabled = true;
@@ -195,7 +217,12 @@ void ObjectBuilder::ApplyOverrides(const PendingOverride& p) {
       m_Ctx.Error(optr, "no component '" + typeName + "' to override");
       continue;
     }
-    Detail::ReadObjectFields(comp, *compType, it.value(), m_Ctx, optr);
+    if (it.value().is_object() && it.value().contains("enabled")) {
+      bool enabled = true;
+      if (FieldReader<bool>::Read(enabled, it.value()["enabled"], m_Ctx, ReadContext::Child(optr, "enabled")))
+        comp->SetEnabled(enabled);
+    }
+    Detail::ReadObjectFields(comp, *compType, it.value(), m_Ctx, optr, {"enabled"});
   }
 }
 

@@ -47,6 +47,8 @@ class ObjectBuilder {
   void ApplyOverrides(const PendingOverride& p);
 
   ReadContext& m_Ctx;
+  /// Files of the templates (and the scene) whose building led here, outermost first.
+  std::vector<std::string> m_TemplateChain;
   std::vector<PendingFields> m_Fields;
   std::vector<PendingOverride> m_Overrides;
 };
