@@ -1,6 +1,8 @@
 #include "engine/data/FieldReaders.h"
 
+#include <climits>
 #include <cmath>
+#include <utility>
 
 #include "engine/data/Resources.h"
 #include "engine/data/TypeRegistry.h"
@@ -22,6 +24,10 @@ bool ReadNumber(double& out, const Json& j, ReadContext& ctx, const std::string&
 }
 
 bool ReadInteger(long long& out, const Json& j, ReadContext& ctx, const std::string& ptr) {
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX)) {
+    OutOfRange(ctx, ptr, LLONG_MIN, LLONG_MAX);
+    return false;
+  }
   if (j.is_number_integer()) {
     out = j.get<long long>();
     return true;
@@ -37,6 +43,15 @@ bool ReadInteger(long long& out, const Json& j, ReadContext& ctx, const std::str
   return false;
 }
 
+void OutOfRange(ReadContext& ctx, const std::string& ptr, long long min, unsigned long long max) {
+  ctx.Error(ptr, "out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+}
+
+bool NotOfFieldType(ReadContext& ctx, const std::string& ptr, const Object& made) {
+  ctx.Error(ReadContext::Child(ptr, "$type"), std::string("'") + made.TypeName() + "' is not of the field's type");
+  return false;
+}
+
 bool ReadEnum(int& out, std::type_index type, const Json& j, ReadContext& ctx, const std::string& ptr) {
   if (j.is_string()) {
     if (const auto* values = TypeRegistry::EnumValues(type)) {
@@ -48,6 +63,10 @@ bool ReadEnum(int& out, std::type_index type, const Json& j, ReadContext& ctx, c
   }
   long long v;
   if (!ReadInteger(v, j, ctx, ptr)) return false;
+  if (!std::in_range<int>(v)) {
+    OutOfRange(ctx, ptr, INT_MIN, INT_MAX);
+    return false;
+  }
   out = static_cast<int>(v);
   return true;
 }
@@ -173,6 +192,7 @@ std::unique_ptr<Object> ReadPolymorphic(const Json& j, std::type_index base, Rea
   }
   std::unique_ptr<Object> made = type->create();
   ReadObjectFields(made.get(), *type, j, ctx, ptr);
+  if (auto* data = dynamic_cast<DataAsset*>(made.get())) data->OnLoaded();
   return made;
 }
 

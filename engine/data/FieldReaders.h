@@ -14,10 +14,12 @@
 //   std::vector<E>                [ ...E... ]
 //   registered structs            {"m_Field": value, ...}
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <typeindex>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -53,13 +55,18 @@ template <typename E> struct IsUnique<std::unique_ptr<E>> : std::true_type {
 // Non-template pieces, in FieldReaders.cpp.
 bool ReadNumber(double& out, const Json& j, ReadContext& ctx, const std::string& ptr);
 bool ReadInteger(long long& out, const Json& j, ReadContext& ctx, const std::string& ptr);
+/// Logs "out of range (min to max)".
+void OutOfRange(ReadContext& ctx, const std::string& ptr, long long min, unsigned long long max);
+/// Logs that a polymorphic value's "$type" is not the field's type; returns false.
+bool NotOfFieldType(ReadContext& ctx, const std::string& ptr, const Object& made);
 bool ReadEnum(int& out, std::type_index type, const Json& j, ReadContext& ctx, const std::string& ptr);
 bool ReadFloats(float* out, int count, const Json& j, ReadContext& ctx, const std::string& ptr);
 bool ReadQuaternion(Quaternion& out, const Json& j, ReadContext& ctx, const std::string& ptr);
 bool ReadColor(Color& out, const Json& j, ReadContext& ctx, const std::string& ptr);
 /// Resolves {"$ref": id}; null JSON gives nullptr with success.
 bool ReadLocalRef(Object*& out, const Json& j, ReadContext& ctx, const std::string& ptr);
-/// Makes an instance from {"$type": ...} and reads its fields; checks it is a `base`.
+/// Makes an instance from {"$type": ...} and reads its fields; checks it is a `base` (when `base` is
+/// registered). A data asset made this way gets OnLoaded, as one loaded from its own file does.
 std::unique_ptr<Object> ReadPolymorphic(const Json& j, std::type_index base, ReadContext& ctx, const std::string& ptr);
 /// Loads a resource by path through Resources (any Object type).
 std::shared_ptr<Object> LoadResource(const std::string& path, std::type_index type);
@@ -86,6 +93,11 @@ struct FieldReader {
     } else if constexpr (std::is_integral_v<T>) {
       long long v;
       if (!Detail::ReadInteger(v, j, ctx, ptr)) return false;
+      if (!std::in_range<T>(v)) {
+        Detail::OutOfRange(ctx, ptr, static_cast<long long>(std::numeric_limits<T>::min()),
+                           static_cast<unsigned long long>(std::numeric_limits<T>::max()));
+        return false;
+      }
       out = static_cast<T>(v);
       return true;
     } else if constexpr (std::is_floating_point_v<T>) {
@@ -155,14 +167,21 @@ struct FieldReader {
       }
       auto made = Detail::ReadPolymorphic(j, std::type_index(typeid(E)), ctx, ptr);
       if (!made) return false;
-      out = std::shared_ptr<E>(static_cast<E*>(dynamic_cast<E*>(made.release())));
+      // The registry checks the base only when it knows it (Asset and DataAsset are not registered).
+      E* typed = dynamic_cast<E*>(made.get());
+      if (!typed) return Detail::NotOfFieldType(ctx, ptr, *made);
+      made.release();
+      out = std::shared_ptr<E>(typed);
       return true;
     } else if constexpr (Detail::IsUnique<T>::value) {
       using E = typename Detail::IsUnique<T>::Element;
       if (j.is_null()) return out.reset(), true;
       auto made = Detail::ReadPolymorphic(j, std::type_index(typeid(E)), ctx, ptr);
       if (!made) return false;
-      out.reset(dynamic_cast<E*>(made.release()));
+      E* typed = dynamic_cast<E*>(made.get());
+      if (!typed) return Detail::NotOfFieldType(ctx, ptr, *made);
+      made.release();
+      out.reset(typed);
       return true;
     } else {
       static_assert(std::is_class_v<T>, "no JSON reader for this field type");
