@@ -26,6 +26,8 @@ bool SafeRelative(const std::string& p) {
 
 }  // namespace
 
+bool IsSafePath(const std::string& relativePath) { return SafeRelative(relativePath); }
+
 const fs::path& Root() { return RootStorage(); }
 void SetRoot(fs::path root) { RootStorage() = std::move(root); }
 

@@ -15,6 +15,8 @@ void SetRoot(std::filesystem::path root);
 /// Refuses paths that climb out of the root ("..") or are absolute.
 bool ReadFile(const std::string& relativePath, std::string& out);
 bool Exists(const std::string& relativePath);
+/// Whether a path is one the functions above accept: relative, '/'-separated, never climbing with "..".
+bool IsSafePath(const std::string& relativePath);
 /// Relative paths of the files under a folder (recursive), sorted, with '/' separators.
 std::vector<std::string> ListFiles(const std::string& relativeFolder);
 

@@ -94,8 +94,16 @@ std::shared_ptr<Asset> Resources::TryLoad(const std::string& path, std::type_ind
 
 std::shared_ptr<Asset> Resources::LoadAny(const std::string& path, std::type_index wanted) {
   auto asset = TryLoad(path, wanted);
-  if (!asset) Log::Error("Resources: nothing can be loaded from '{}'", path);
-  return asset;
+  if (asset) return asset;
+  if (!AssetIO::IsSafePath("Resources/" + path))
+    Log::Error("Resources: '{}' is refused: a resource path may not climb out with \"..\" or use '\\'", path);
+  else
+    Log::Error("Resources: nothing can be loaded from '{}'", path);
+  return nullptr;
+}
+
+void Resources::ReportWrongType(const std::string& path, const Asset& found, const char* wanted) {
+  Log::Error("Resources: '{}' is a {}, not a {}", path, *found.TypeName() ? found.TypeName() : "different type", wanted);
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAllAny(const std::string& folder, std::type_index wanted) {

@@ -18,8 +18,15 @@ class Resources {
   /// Registers a loader for files ending in `extension` (".wav"). JSON is built in.
   static void RegisterLoader(const std::string& extension, Loader loader);
 
+  /// Null (with an error logged) when nothing is at the path or it is not a T.
   template <typename T> static std::shared_ptr<T> Load(const std::string& path) {
-    return std::dynamic_pointer_cast<T>(LoadAny(path, typeid(T)));
+    auto asset = LoadAny(path, typeid(T));
+    auto typed = std::dynamic_pointer_cast<T>(asset);
+    if (asset && !typed) {
+      if constexpr (requires { T::kTypeName; }) ReportWrongType(path, *asset, T::kTypeName);
+      else ReportWrongType(path, *asset, typeid(T).name());
+    }
+    return typed;
   }
   /// Every asset of type T under the folder (recursive), in path order.
   template <typename T> static std::vector<std::shared_ptr<T>> LoadAll(const std::string& folder) {
@@ -29,7 +36,8 @@ class Resources {
     return out;
   }
 
-  /// Null (with an error logged) when nothing of that type is at the path.
+  /// Null (with an error logged) when nothing is at the path. The type is checked by the caller
+  /// (Load<T> and the field readers), since only it can test the C++ type.
   static std::shared_ptr<Asset> LoadAny(const std::string& path, std::type_index wanted);
   static std::vector<std::shared_ptr<Asset>> LoadAllAny(const std::string& folder, std::type_index wanted);
   /// Like LoadAny but silent when the path does not exist.
@@ -39,6 +47,9 @@ class Resources {
   /// Drops the whole cache (tests).
   static void Clear();
   static size_t CachedCount();
+
+ private:
+  static void ReportWrongType(const std::string& path, const Asset& found, const char* wanted);
 };
 
 }  // namespace Engine
