@@ -8,6 +8,10 @@
 //   - WithCoroutines: the counters plus one coroutine per object waiting for the next frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/SceneManager.h"
@@ -65,13 +69,15 @@ template <typename Build>
 void RunFrames(benchmark::State& state, Build&& build) {
   World world;
   for (int i = 0; i < kObjects; ++i) build(SceneObject::Create("Object " + std::to_string(i)));
-  Application::Tick(1.0f / 60.0f);  // Starts run once, outside the measured frames
+  Application::Tick(1.0f / 60.0f);  // Awake, OnEnable and Start run once, outside the measured frames
+  const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) Application::Tick(1.0f / 60.0f);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  const double perFrame = seconds * 1e6 / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.SetItemsProcessed(state.iterations() * kObjects);
-  state.counters["us_per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 1e6, benchmark::Counter::kIsRate |
-                                                                            benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] = perFrame;
   state.counters["budget_us"] = kBudgetMicroseconds;
+  state.counters["budget_ratio"] = perFrame / kBudgetMicroseconds;
 }
 
 void BM_Tick_Counter(benchmark::State& state) {

@@ -21,6 +21,7 @@ struct AppState {
   std::vector<std::string> args;
   std::vector<std::shared_ptr<EngineSystem>> systems;
   std::vector<std::function<void()>> endOfFrame;
+  std::vector<std::function<void()>> endOfFrameRunning;  // kept between frames so no frame allocates
   std::chrono::steady_clock::time_point lastTick;
   bool haveLastTick = false;
   float fixedAccumulator = 0;
@@ -29,6 +30,18 @@ struct AppState {
 AppState& A() {
   static AppState a;
   return a;
+}
+
+// Calls one hook on every system. By index, holding a reference: a hook may add or remove systems
+// (itself included) without invalidating the walk; systems added during it join from the next hook.
+template <typename Hook>
+void ForEachSystem(Hook&& hook) {
+  auto& systems = A().systems;
+  const size_t n = systems.size();
+  for (size_t i = 0; i < n && i < systems.size(); ++i) {
+    std::shared_ptr<EngineSystem> keep = systems[i];
+    hook(*keep);
+  }
 }
 
 }  // namespace
@@ -79,28 +92,31 @@ void Application::Tick(float unscaledDelta) {
     Time::s_FixedTime += fixedDt;
     Time::s_InFixed = true;
     Runtime::RunFixedUpdate();
-    for (auto& s : a.systems) s->FixedStep(fixedDt);
-    for (auto& s : a.systems) s->AfterFixedStep();
+    ForEachSystem([fixedDt](EngineSystem& s) { s.FixedStep(fixedDt); });
+    ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
     Runtime::RunCoroutines(true);
     Time::s_InFixed = false;
   }
 
   // 3. Starts, Update, coroutines, systems, LateUpdate.
-  for (auto& s : a.systems) s->BeginFrame();
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
   Runtime::RunPendingStarts();
   Runtime::RunUpdate();
   Runtime::RunCoroutines(false);
-  for (auto& s : a.systems) s->AfterUpdate();
+  ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
   Runtime::RunLateUpdate();
 
   // 4. Scene loading, rendering, destroys, end of frame.
   SceneManager::UpdateOperations();
-  for (auto& s : a.systems) s->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
   Runtime::RunEndOfFrameDestroys();
-  std::vector<std::function<void()>> calls;
-  calls.swap(a.endOfFrame);
-  for (auto& fn : calls) fn();
-  for (auto& s : a.systems) s->EndFrame();
+  if (!a.endOfFrame.empty()) {
+    // Calls queued by these calls run at the end of the next frame.
+    a.endOfFrameRunning.swap(a.endOfFrame);
+    for (auto& fn : a.endOfFrameRunning) fn();
+    a.endOfFrameRunning.clear();
+  }
+  ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
 }
 
 void Application::Shutdown() {
@@ -109,9 +125,10 @@ void Application::Shutdown() {
   Runtime::RunApplicationQuit();
   SceneManager::UnloadAll();
   Runtime::RunEndOfFrameDestroys();
-  for (auto& s : a.systems) s->Shutdown();
+  ForEachSystem([](EngineSystem& s) { s.Shutdown(); });
   a.systems.clear();
   a.endOfFrame.clear();
+  a.endOfFrameRunning.clear();
   Runtime::Reset();
   a.playing = false;
   a.initialized = false;

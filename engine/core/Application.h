@@ -50,7 +50,8 @@ class Application {
   static void Tick();
   /// Runs one frame with an explicit real-time delta (tests, custom clocks).
   static void Tick(float unscaledDelta);
-  /// OnApplicationQuit on every component, system shutdown, then the scenes are destroyed.
+  /// OnApplicationQuit on every component, then the scenes are destroyed (systems still hear
+  /// SceneUnloading), then every system's Shutdown.
   static void Shutdown();
 
   static bool isBatchMode();

@@ -13,8 +13,16 @@ namespace {
 
 // A per-frame call list. Entries removed mid-walk become null and are compacted after the walk;
 // entries added mid-walk wait for the next walk (the walk reads the count once).
+struct TickEntry {
+  Component* component;
+  // Copy of the component's tick bits, so a pass skips components that do not want it without
+  // touching them (the walk stays within this array).
+  uint8_t ticks;
+  bool operator==(std::nullptr_t) const { return component == nullptr; }
+};
+
 struct TickList {
-  std::vector<Component*> items;
+  std::vector<TickEntry> items;
   bool hasHoles = false;
   int walking = 0;
 };
@@ -151,7 +159,7 @@ void Runtime::ActivateComponent(Component* c) {
     // Components known not to override a per-frame hook (bits cleared on an earlier visit) stay out.
     if (c->m_Ticks != 0) {
       c->m_ListIndex = static_cast<int>(s.active.items.size());
-      s.active.items.push_back(c);
+      s.active.items.push_back({c, c->m_Ticks});
     }
     if (!c->m_Started && !c->m_StartQueued) {
       c->m_StartQueued = true;
@@ -167,9 +175,9 @@ void Runtime::Unlist(Component* c) {
   // The index may be stale after compaction (entries only move down): find the entry from it downward.
   int i = std::min<int>(c->m_ListIndex, static_cast<int>(items.size()) - 1);
   for (; i >= 0; --i)
-    if (items[static_cast<size_t>(i)] == c) break;
+    if (items[static_cast<size_t>(i)].component == c) break;
   if (i >= 0) {
-    items[static_cast<size_t>(i)] = nullptr;
+    items[static_cast<size_t>(i)] = {nullptr, 0};
     S().active.hasHoles = true;
   }
   c->m_ListIndex = -1;
@@ -308,13 +316,16 @@ void Runtime::Walk(uint8_t bit, Fn&& call) {
   list.walking++;
   size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
-    if (!c || !(c->m_Ticks & bit)) continue;
+    if (!(list.items[i].ticks & bit)) continue;  // also skips holes (ticks 0)
+    Component* c = list.items[i].component;
     if (!c->m_Started) continue;  // Start runs before the first Update
     call(c);
-    // The base hook cleared the bit: a component that overrides none of the three leaves the list.
-    if (c->m_Ticks == 0 && list.items[i] == c) {
-      list.items[i] = nullptr;
+    // The hook may have unlisted it (destroyed, disabled) or the list may have grown: index again.
+    if (list.items[i].component != c) continue;
+    // A base hook cleared its bit; a component that overrides none of the three leaves the list.
+    list.items[i].ticks = c->m_Ticks;
+    if (c->m_Ticks == 0) {
+      list.items[i] = {nullptr, 0};
       list.hasHoles = true;
       c->m_ListIndex = -1;
     }
@@ -323,7 +334,7 @@ void Runtime::Walk(uint8_t bit, Fn&& call) {
   if (list.hasHoles && list.walking == 0) {
     std::erase(list.items, nullptr);
     list.hasHoles = false;
-    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->m_ListIndex = static_cast<int>(i);
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i].component->m_ListIndex = static_cast<int>(i);
   }
 }
 
@@ -416,7 +427,9 @@ void Runtime::RunCoroutines(bool fixedPass) {
   for (size_t i = 0; i < n; ++i) {
     CoroutineEntry& e = s.coroutines[i];
     if (e.stopped) continue;
-    if (!e.ownerLife->alive || !e.owner->gameObject()->activeInHierarchy()) {
+    // Deactivation and destruction stop an owner's routines themselves; this catches an owner deleted
+    // with its scene.
+    if (!e.ownerLife->alive) {
       e.stopped = true;
       s.coroutinesToSweep = true;
       continue;
@@ -444,8 +457,8 @@ void Runtime::Reset() {
   for (auto& e : s.coroutines) e.handle.destroy();
   s.coroutines.clear();
   s.coroutinesToSweep = false;
-  for (Component* c : s.active.items)
-    if (c) c->m_ListIndex = -1;
+  for (TickEntry& e : s.active.items)
+    if (e.component) e.component->m_ListIndex = -1;
   s.active.items.clear();
   s.active.hasHoles = false;
   s.pendingStarts.clear();
@@ -457,7 +470,8 @@ void Runtime::Reset() {
 
 size_t Runtime::UpdatingCount() {
   const auto& items = S().active.items;
-  return static_cast<size_t>(std::count_if(items.begin(), items.end(), [](const Component* c) { return c != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(items.begin(), items.end(), [](const TickEntry& e) { return e.component != nullptr; }));
 }
 
 // ---- Coroutine pieces that need the runtime ----

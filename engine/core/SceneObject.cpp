@@ -84,7 +84,8 @@ void SceneObject::RefreshActive(bool parentActive) {
       if (Component* c = r.Get(); c && m_ActiveInHierarchy) Runtime::ActivateComponent(c);
   } else {
     for (auto& c : m_Components) Runtime::DeactivateComponent(c.get());
-    for (auto& c : m_Components) Runtime::StopCoroutinesOf(c.get());
+    for (auto& c : m_Components)
+      if (c->m_HasCoroutines) Runtime::StopCoroutinesOf(c.get());
   }
   std::vector<Transform*> kids = m_Transform->children();
   for (Transform* child : kids) child->gameObject()->RefreshActive(m_ActiveInHierarchy);

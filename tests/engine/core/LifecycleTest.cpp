@@ -101,6 +101,47 @@ TEST_F(FrameOrderTest, FixedStepsPerFrameCarryTheRemainder) {
   }
 }
 
+/// Removes itself at its first Render and brings in a recording system instead.
+class HandOverSystem : public EngineSystem {
+ public:
+  const char* SystemName() const override { return "HandOver"; }
+  void Render() override {
+    Journal::Add("handover.Render");
+    auto self = Application::GetSystem<HandOverSystem>();
+    Application::AddSystem(std::make_shared<RecordingSystem>());
+    for (auto& s : Application::Systems())
+      if (s.get() == self) {
+        Application::RemoveSystem(s);
+        break;
+      }
+  }
+};
+
+TEST_F(FrameOrderTest, SystemsMayAddAndRemoveSystemsFromTheirHooks) {
+  Application::AddSystem(std::make_shared<HandOverSystem>());
+  world.Step();
+  EXPECT_EQ(Journal::Lines(), (Lines{"handover.Render", "sys.EndFrame"})) << "an added system joins from the next hook";
+  EXPECT_EQ(Application::GetSystem<HandOverSystem>(), nullptr);
+  Journal::Clear();
+  world.Step();
+  EXPECT_EQ(Journal::Count("handover.Render"), 0);
+  EXPECT_EQ(Journal::Count("sys.Render"), 1);
+}
+
+TEST_F(FrameOrderTest, EndOfFrameCallsQueuedByEndOfFrameCallsRunInTheNextFrame) {
+  int calls = 0;
+  Application::CallAtEndOfFrame([&calls] {
+    ++calls;
+    Application::CallAtEndOfFrame([&calls] { calls += 10; });
+  });
+  world.Step();
+  EXPECT_EQ(calls, 1);
+  world.Step();
+  EXPECT_EQ(calls, 11);
+  world.Step();
+  EXPECT_EQ(calls, 11);
+}
+
 // ---- Lifecycle of one component -------------------------------------------------------------------
 
 using LifecycleTest = CoreFixture;
