@@ -7,7 +7,8 @@
 //       .Field("m_Radius", &SphereCollider::m_Radius);
 //
 // Classes deriving from Engine::Object carry ENGINE_TYPE(Name); plain structs are registered with a name.
-// The JSON readers (JsonReader.h) use this to fill objects from scene, template and asset files.
+// The field readers (FieldReaders.h) and the object builder use this to fill objects from scene,
+// template and asset files; docs/data-formats.md describes the formats.
 #include <functional>
 #include <memory>
 #include <string>
