@@ -58,7 +58,9 @@ class CappedDocument {
       parent.push_back(std::move(v));
       return &parent.back();
     }
-    Json& slot = parent[m_Open.back().key];
+    const std::string& key = m_Open.back().key;
+    if (parent.contains(key)) m_Ctx.Error(PointerOfNext(), "the key is given twice; the last value is used");
+    Json& slot = parent[key];
     slot = std::move(v);
     return &slot;
   }

@@ -72,4 +72,12 @@ TEST(JsonFileTest, ValueNestedPastTheCapIsLeftOutAndTheRestKept) {
   EXPECT_EQ(out["d"].size(), 2u);
 }
 
+TEST(JsonFileTest, KeyGivenTwiceIsLoggedAndTheLastValueKept) {
+  LogCapture log;
+  Json out;
+  ASSERT_TRUE(JsonFile::Parse(R"({"a": {"m_Speed": 1, "m_Speed": 2}})", "t.json", out));
+  EXPECT_EQ(out["a"]["m_Speed"], 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "t.json: /a/m_Speed: the key is given twice"));
+}
+
 }  // namespace
