@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/Platform.h"
+
+namespace Engine::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets environment variables for one scope and puts the old values back.
+class ScopedEnv {
+ public:
+  void Set(const char* name, const char* value) {
+    Remember(name);
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (auto it = m_Saved.rbegin(); it != m_Saved.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  void Remember(const char* name) {
+    const char* v = std::getenv(name);
+    m_Saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> m_Saved;
+};
+
+class TempDir {
+ public:
+  TempDir() : path(fs::temp_directory_path() / ("lift-platform-" + std::to_string(::getpid()) + "-" + std::to_string(++s_Count))) {
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+  fs::path path;
+
+ private:
+  static inline int s_Count = 0;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(PlatformTest, LanguageFromLocale) {
+  struct Case {
+    const char* locale;
+    const char* language;
+  };
+  for (Case c : {Case{"en_US.UTF-8", "English"}, Case{"ru_RU.UTF-8", "Russian"}, Case{"de", "German"},
+                 Case{"pt_BR", "Portuguese"}, Case{"uk_UA.utf8@euro", "Ukrainian"}, Case{"zh_CN.UTF-8", "ChineseSimplified"},
+                 Case{"zh_TW.UTF-8", "ChineseTraditional"}, Case{"zh_HK", "ChineseTraditional"}, Case{"zh", "ChineseSimplified"},
+                 Case{"nb_NO", "Norwegian"}, Case{"sr_RS@latin", "SerboCroatian"}, Case{"EN_gb", "English"},
+                 Case{"C", "Unknown"}, Case{"C.UTF-8", "Unknown"}, Case{"POSIX", "Unknown"}, Case{"", "Unknown"},
+                 Case{"xx_YY", "Unknown"}})
+    EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST(PlatformTest, DesktopLanguageFollowsThePosixPrecedence) {
+  ScopedEnv env;
+  env.Set("LC_ALL", nullptr);
+  env.Set("LC_MESSAGES", nullptr);
+  env.Set("LANG", "fr_FR.UTF-8");
+  DesktopSystemInfo info;
+  EXPECT_EQ(info.deviceLanguage(), "French");
+  env.Set("LC_MESSAGES", "ja_JP.UTF-8");
+  EXPECT_EQ(info.deviceLanguage(), "Japanese");
+  env.Set("LC_ALL", "ru_RU.UTF-8");
+  EXPECT_EQ(info.deviceLanguage(), "Russian");
+  env.Set("LC_ALL", "");  // empty counts as unset
+  EXPECT_EQ(info.deviceLanguage(), "Japanese");
+  env.Set("LC_MESSAGES", nullptr);
+  env.Set("LANG", nullptr);
+  EXPECT_EQ(info.deviceLanguage(), "Unknown");
+}
+
+TEST(PlatformTest, MemoryAndOperatingSystem) {
+  EXPECT_EQ(MemTotalMegabytes("MemTotal:       16302364 kB\nMemFree:  1 kB\n"), 15920);
+  EXPECT_EQ(MemTotalMegabytes("MemFree: 5 kB\nMemTotal:\t2097152 kB"), 2048);
+  EXPECT_EQ(MemTotalMegabytes("MemFree: 5 kB\n"), 0);
+  EXPECT_EQ(MemTotalMegabytes("MemTotal: lots"), 0);
+  DesktopSystemInfo info;
+  EXPECT_GT(info.systemMemorySize(), 64);  // this machine's real figure
+  EXPECT_EQ(info.operatingSystem().rfind("Linux ", 0), 0u) << info.operatingSystem();
+}
+
+TEST(PlatformTest, OnlyHttpAndHttpsUrlsAreOpenable) {
+  for (const char* ok : {"https://example.com", "http://example.com/path?q=1&r=2#top", "HTTPS://Example.com:8080/x",
+                         "https://user@example.com/"})
+    EXPECT_TRUE(IsOpenableUrl(ok)) << ok;
+  for (const char* bad : {"", "example.com", "https://", "https:///path", "ftp://example.com", "file:///etc/passwd",
+                          "javascript:alert(1)", "mailto:someone@example.com", "https://exa mple.com",
+                          "https://example.com/\nrm -rf", "-https://example.com", "https://:80/"})
+    EXPECT_FALSE(IsOpenableUrl(bad)) << bad;
+  EXPECT_FALSE(IsOpenableUrl("https://example.com/" + std::string(3000, 'a')));
+}
+
+TEST(PlatformTest, DesktopUrlOpenerPassesTheUrlAsOneArgumentWithoutAShell) {
+  TempDir dir;
+  const fs::path out = dir.path / "args.txt";
+  const fs::path script = dir.path / "fake-open";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  DesktopUrlOpener opener({script.string(), /*requireDisplay=*/false});
+
+  // Shell syntax in a URL must reach the program as text, never run.
+  const fs::path planted = dir.path / "planted";
+  const std::string url = "https://example.com/a?b=1&c=$(id>" + planted.string() + ");id>" + planted.string() +
+                          "|`id>" + planted.string() + "`";
+  ASSERT_TRUE(opener.OpenURL(url));
+  EXPECT_EQ(opener.WaitForChildren(), 1);
+  EXPECT_EQ(ReadAll(out), "1\n" + url + "\n");
+  EXPECT_FALSE(fs::exists(planted));
+
+  LogCapture log;
+  fs::remove(out);
+  EXPECT_FALSE(opener.OpenURL("file:///etc/passwd"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
+  EXPECT_EQ(opener.WaitForChildren(), 0);
+  EXPECT_FALSE(fs::exists(out));
+
+  DesktopUrlOpener missing({(dir.path / "no-such-program").string(), false});
+  EXPECT_FALSE(missing.OpenURL("https://example.com"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot start"));
+}
+
+TEST(PlatformTest, DesktopUrlOpenerNeedsADisplay) {
+  ScopedEnv env;
+  env.Set("DISPLAY", nullptr);
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  TempDir dir;
+  DesktopUrlOpener opener({"/bin/true", /*requireDisplay=*/true});
+  LogCapture log;
+  EXPECT_FALSE(opener.OpenURL("https://example.com"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "no display"));
+  EXPECT_EQ(opener.WaitForChildren(), 0);
+}
+
+TEST(PlatformTest, DesktopShareWritesTheTextToTheDataDirectory) {
+  TempDir dir;
+  Platform::Reset();
+  Platform::SetDataDirectory(dir.path / "lift");
+  DesktopShareSheet sheet;
+  int done = 0;
+  LogCapture log;
+  ASSERT_TRUE(sheet.Share({"I reached floor 7!", "Lift", "https://example.com/lift"}, [&](bool ok) { done += ok; }));
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(sheet.lastFile(), dir.path / "lift" / "Share.txt");
+  EXPECT_EQ(ReadAll(sheet.lastFile()), "Lift\nI reached floor 7!\nhttps://example.com/lift\n");
+  ASSERT_TRUE(sheet.Share({"Second"}));
+  EXPECT_EQ(ReadAll(sheet.lastFile()), "Second\n");  // replaces the previous share
+
+  Platform::SetDataDirectory({});
+  EXPECT_FALSE(DesktopShareSheet().Share({"nowhere"}, [&](bool) { ++done; }));
+  EXPECT_EQ(done, 1);
+  Platform::Reset();
+}
+
+TEST(PlatformTest, RegistryServesFakesAndGoesBackToTheDesktop) {
+  auto fakes = Platform::InstallFakes();
+  fakes.systemInfo->language = "Russian";
+  fakes.systemInfo->memoryMB = 1024;
+  fakes.reachability->reachability = NetworkReachability::NotReachable;
+  EXPECT_EQ(Platform::systemInfo().deviceLanguage(), "Russian");
+  EXPECT_EQ(Platform::systemInfo().systemMemorySize(), 1024);
+  EXPECT_EQ(Platform::internetReachability(), NetworkReachability::NotReachable);
+  fakes.reachability->reachability = NetworkReachability::ReachableViaCarrierDataNetwork;
+  EXPECT_EQ(Platform::internetReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+
+  EXPECT_TRUE(Platform::OpenURL("https://example.com/store"));
+  {
+    LogCapture log;
+    EXPECT_FALSE(Platform::OpenURL("javascript:alert(1)"));
+  }
+  EXPECT_EQ(fakes.urlOpener->opened, std::vector<std::string>{"https://example.com/store"});
+  EXPECT_EQ(fakes.urlOpener->refused.size(), 1u);
+
+  fakes.shareSheet->deferred = true;
+  std::optional<bool> result;
+  Platform::Share({"hello"}, [&](bool ok) { result = ok; });
+  EXPECT_FALSE(result);
+  fakes.shareSheet->Finish(false);
+  EXPECT_EQ(result, false);
+  ASSERT_EQ(fakes.shareSheet->shared.size(), 1u);
+  EXPECT_EQ(fakes.shareSheet->shared[0].text, "hello");
+
+  Platform::Reset();
+  EXPECT_TRUE(dynamic_cast<DesktopSystemInfo*>(&Platform::systemInfo()));
+  EXPECT_TRUE(dynamic_cast<DesktopUrlOpener*>(&Platform::urlOpener()));
+  EXPECT_TRUE(dynamic_cast<DesktopShareSheet*>(&Platform::shareSheet()));
+  const NetworkReachability r = Platform::internetReachability();  // whatever this machine has
+  EXPECT_NE(r, NetworkReachability::ReachableViaCarrierDataNetwork);
+}
+
+}  // namespace
+}  // namespace Engine::Testing
