@@ -74,7 +74,8 @@ class CappedDocument {
       return true;
     }
     if (static_cast<int>(m_Open.size()) >= m_MaxDepth) {
-      m_Ctx.Error(PointerOfNext(), "nested deeper than " + std::to_string(m_MaxDepth) + " levels; the value is left out");
+      m_Ctx.Error(PointerOfNext(),
+                  "nested deeper than " + std::to_string(m_MaxDepth) + " levels; the value is left out");
       m_Skipping = 1;
       return true;
     }

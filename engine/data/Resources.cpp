@@ -103,7 +103,8 @@ std::shared_ptr<Asset> Resources::LoadAny(const std::string& path, std::type_ind
 }
 
 void Resources::ReportWrongType(const std::string& path, const Asset& found, const char* wanted) {
-  Log::Error("Resources: '{}' is a {}, not a {}", path, *found.TypeName() ? found.TypeName() : "different type", wanted);
+  const char* foundType = *found.TypeName() ? found.TypeName() : "different type";
+  Log::Error("Resources: '{}' is a {}, not a {}", path, foundType, wanted);
 }
 
 std::vector<std::shared_ptr<Asset>> Resources::LoadAllAny(const std::string& folder, std::type_index wanted) {
