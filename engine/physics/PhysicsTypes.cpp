@@ -1,0 +1,7 @@
+#include "engine/physics/PhysicsTypes.h"
+
+namespace Engine {
+
+void RegisterPhysicsTypes() {}
+
+}  // namespace Engine

@@ -1,0 +1,147 @@
+#pragma once
+// A rigid body: puts its object under the physics simulation (dynamic) or lets game code move it
+// through physics (kinematic). Its collider is the compound of every solid collider on its object
+// and its children that has no nearer Rigidbody. Dynamic bodies write their pose back to the
+// transform after each physics step; moving the transform by hand teleports the body.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+class btRigidBody;
+class btCompoundShape;
+class btDefaultMotionState;
+
+namespace Engine {
+
+class Collider;
+class PhysicsWorld;
+
+enum class ForceMode {
+  Force,           // continuous force, mass-dependent [N]
+  Acceleration,    // continuous, ignores mass [m/s²]
+  Impulse,         // instant, mass-dependent [N·s]
+  VelocityChange,  // instant, ignores mass [m/s]
+};
+
+/// Axes a body may not move or turn along (flags, combine with |).
+enum RigidbodyConstraints : int {
+  RigidbodyConstraintsNone = 0,
+  FreezePositionX = 2,
+  FreezePositionY = 4,
+  FreezePositionZ = 8,
+  FreezeRotationX = 16,
+  FreezeRotationY = 32,
+  FreezeRotationZ = 64,
+  FreezePosition = 14,
+  FreezeRotation = 112,
+  FreezeAll = 126,
+};
+
+class Rigidbody : public Component {
+  ENGINE_TYPE(Rigidbody)
+ public:
+  Rigidbody();
+  ~Rigidbody() override;
+
+  /// [Limit: > 0] [Units: kg]
+  float m_Mass = 1.0f;
+  /// Linear damping per second. [Limit: >= 0]
+  float m_Drag = 0.0f;
+  /// Angular damping per second. [Limit: >= 0]
+  float m_AngularDrag = 0.05f;
+  bool m_UseGravity = true;
+  bool m_IsKinematic = false;
+  /// RigidbodyConstraints flags.
+  int m_Constraints = RigidbodyConstraintsNone;
+  /// Solver iterations for this body's contacts and joints. Bullet solves all contacts together,
+  /// so the world uses the largest value among its bodies. [Limit: 1..255]
+  int m_SolverVelocityIterations = 10;
+
+  // Settings; each takes effect at once (edits of the m_ fields are picked up at the next step).
+  float mass() const { return m_Mass; }
+  void SetMass(float mass);
+  bool isKinematic() const { return m_IsKinematic; }
+  void SetIsKinematic(bool value);
+  bool useGravity() const { return m_UseGravity; }
+  void SetUseGravity(bool value);
+  float drag() const { return m_Drag; }
+  void SetDrag(float value);
+  float angularDrag() const { return m_AngularDrag; }
+  void SetAngularDrag(float value);
+  int constraints() const { return m_Constraints; }
+  void SetConstraints(int flags);
+  int solverVelocityIterations() const { return m_SolverVelocityIterations; }
+  void SetSolverVelocityIterations(int iterations);
+
+  /// [Units: m/s] Setting it on a kinematic body does nothing (it moves by MovePosition).
+  Vector3 velocity() const;
+  void SetVelocity(const Vector3& v);
+  /// [Units: rad/s]
+  Vector3 angularVelocity() const;
+  void SetAngularVelocity(const Vector3& w);
+  /// Velocity of a world point moving with the body. [Units: m/s]
+  Vector3 GetPointVelocity(const Vector3& worldPoint) const;
+
+  /// The body's pose in the simulation (the transform's pose outside the world).
+  Vector3 position() const;
+  Quaternion rotation() const;
+  /// Teleports the body (and its transform) now.
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+
+  /// Kinematic bodies: move to the pose during the next physics step, pushing dynamic bodies on the way
+  /// and entering triggers. On a dynamic body these teleport at the next step.
+  void MovePosition(const Vector3& p);
+  void MoveRotation(const Quaternion& q);
+
+  /// Dynamic bodies only; Force and Acceleration act during the next step.
+  void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vector3& force, const Vector3& worldPosition, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
+
+  bool IsSleeping() const;
+  void WakeUp();
+  void Sleep();
+
+  /// Colliders that move with this body (solid and trigger), while it is in the world.
+  const std::vector<Collider*>& attachedColliders() const { return m_Colliders; }
+  bool IsInWorld() const { return m_World != nullptr; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  friend class PhysicsWorld;
+  friend class CharacterJoint;
+
+  void ApplySettings();
+  bool SettingsChanged() const;
+
+  std::unique_ptr<btRigidBody> m_Body;
+  std::unique_ptr<btCompoundShape> m_Compound;
+  std::unique_ptr<btDefaultMotionState> m_MotionState;
+  std::vector<Collider*> m_Colliders;
+  PhysicsWorld* m_World = nullptr;
+  uint64_t m_SyncedVersion = 0;
+  int m_WorldIndex = -1;
+  int m_Layer = 0;
+  int m_Depth = 0;  // hierarchy depth: parents write their pose back before their children
+  // Settings the Bullet body was last built with (edits of the m_ fields show as a difference).
+  float m_AppliedMass = -1, m_AppliedDrag = -1, m_AppliedAngularDrag = -1;
+  bool m_AppliedKinematic = false, m_AppliedGravity = true;
+  int m_AppliedConstraints = -1, m_AppliedIterations = -1;
+  bool m_InBulletWorld = false;
+  // A MovePosition/MoveRotation waiting for the next step.
+  bool m_HasMovePosition = false, m_HasMoveRotation = false;
+  Vector3 m_MovePosition{0, 0, 0};
+  Quaternion m_MoveRotation{1, 0, 0, 0};
+  // Velocity before the step (relative velocity of collisions).
+  Vector3 m_PreStepVelocity{0, 0, 0};
+  // Velocities set while out of the world; applied when it joins.
+  Vector3 m_PendingVelocity{0, 0, 0}, m_PendingAngularVelocity{0, 0, 0};
+};
+
+}  // namespace Engine
