@@ -44,14 +44,13 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 namespace Log {
 void Write(LogLevel level, std::string_view message) {
   LogState& s = State();
-  std::vector<LogCapture*> captures;
   bool toConsole;
   {
+    // Captures receive under the lock, so one being destroyed on another thread cannot be called.
     std::lock_guard lock(s.mutex);
-    captures = s.captures;
+    for (LogCapture* c : s.captures) c->Receive(level, message);
     toConsole = s.consoleEnabled && s.mutedConsole == 0 && level >= s.minimum;
   }
-  for (LogCapture* c : captures) c->Receive(level, message);
   if (toConsole) s.logger->log(ToSpd(level), "{}", message);
 }
 void SetMinimumLevel(LogLevel level) {
