@@ -12,29 +12,68 @@ namespace {
 // Lookups by std::string_view without building a std::string per publication.
 struct NameHash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  // Not noexcept on purpose: the table then keeps each key's hash, so removing an entry needs no rehash.
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 using NameMap = std::unordered_map<std::string, std::unique_ptr<EventHandler::ActionList>, NameHash, std::equal_to<>>;
+
+using ScopeMap = std::unordered_map<int64_t, NameMap>;
 
 struct Tables {
   NameMap GlobalEventTable;
   // Keyed by the object's instance id: unique for the run and never reused, and still a valid key after
   // the object is destroyed (a pointer key could be taken over by a new object at the same address).
-  std::unordered_map<int64_t, NameMap> EventTable;
-  // Wrappers and lists removed while a publication runs stay alive until the outermost one ends, so a
-  // handler that unsubscribes itself (or empties its list) is never freed under its own call.
+  ScopeMap EventTable;
+  // Wrappers and name entries (with their lists) removed while a publication runs stay alive until the
+  // outermost one ends, so a handler that unsubscribes itself (or empties its list) is never freed
+  // under its own call and the walk can finish over the list it found.
   std::vector<std::unique_ptr<InvokableActionBase>> retiredActions;
-  std::vector<std::unique_ptr<EventHandler::ActionList>> retiredLists;
+  std::vector<NameMap::node_type> retiredNames;
+  // Removed entries kept for reuse: components subscribe and unsubscribe as they are enabled and
+  // disabled, and an event's list (or an object's map) comes and goes with its only subscriber.
+  std::vector<NameMap::node_type> spareNames;
+  std::vector<ScopeMap::node_type> spareScopes;
   int depth = 0;
 };
+
+constexpr size_t kMaxSpare = 32;
 
 Tables& T() {
   static Tables t;
   return t;
 }
 
-void RetireList(std::unique_ptr<EventHandler::ActionList> list) {
-  if (T().depth > 0) T().retiredLists.push_back(std::move(list));
+// Takes a name entry (with its list) out of its table: kept until the outermost walk ends, or for reuse.
+void RetireName(NameMap& names, NameMap::iterator it) {
+  auto& t = T();
+  NameMap::node_type node = names.extract(it);
+  if (t.depth > 0) t.retiredNames.push_back(std::move(node));
+  else if (t.spareNames.size() < kMaxSpare) t.spareNames.push_back(std::move(node));
+}
+
+// Takes an emptied object map out of the table. Nothing walks an object's map (a walk holds only its
+// list), so it can be reused at once.
+void RetireScope(ScopeMap& table, ScopeMap::iterator it) {
+  ScopeMap::node_type node = table.extract(it);
+  if (T().spareScopes.size() < kMaxSpare) T().spareScopes.push_back(std::move(node));
+}
+
+// Adds an empty list under `eventName`, reusing a spare entry when there is one.
+NameMap::iterator AddName(NameMap& names, std::string_view eventName) {
+  auto& spare = T().spareNames;
+  if (spare.empty()) return names.emplace(std::string(eventName), std::make_unique<EventHandler::ActionList>()).first;
+  NameMap::node_type node = std::move(spare.back());
+  spare.pop_back();
+  node.key().assign(eventName);
+  return names.insert(std::move(node)).position;
+}
+
+// Spare entries hold empty lists; entries retired by a Clear during a walk still hold their wrappers.
+void MakeSpare(NameMap::node_type node) {
+  auto& list = *node.mapped();
+  list.entries.clear();
+  list.walkers = 0;
+  if (T().spareNames.size() < kMaxSpare) T().spareNames.push_back(std::move(node));
 }
 
 }  // namespace
@@ -56,7 +95,7 @@ EventHandler::ActionList* EventHandler::FindScoped(int64_t objectId, std::string
 void EventHandler::SubscribeInternal(std::string_view eventName, std::unique_ptr<InvokableActionBase> action) {
   auto& table = T().GlobalEventTable;
   auto it = table.find(eventName);
-  if (it == table.end()) it = table.emplace(std::string(eventName), std::make_unique<ActionList>()).first;
+  if (it == table.end()) it = AddName(table, eventName);
   it->second->entries.push_back(std::move(action));
 }
 
@@ -66,10 +105,68 @@ void EventHandler::SubscribeInternal(const Engine::Object* obj, std::string_view
     NullScope("Subscribe to", eventName);
     return;
   }
-  NameMap& names = T().EventTable[obj->GetInstanceID()];
+  auto& t = T();
+  const int64_t id = obj->GetInstanceID();
+  auto scope = t.EventTable.find(id);
+  if (scope == t.EventTable.end()) {
+    if (t.spareScopes.empty()) {
+      scope = t.EventTable.try_emplace(id).first;
+    } else {
+      ScopeMap::node_type node = std::move(t.spareScopes.back());
+      t.spareScopes.pop_back();
+      node.key() = id;
+      scope = t.EventTable.insert(std::move(node)).position;
+    }
+  }
+  NameMap& names = scope->second;
   auto it = names.find(eventName);
-  if (it == names.end()) it = names.emplace(std::string(eventName), std::make_unique<ActionList>()).first;
+  if (it == names.end()) it = AddName(names, eventName);
   it->second->entries.push_back(std::move(action));
+}
+
+// Entries whose object is gone never match (another object may now live at the same address); they
+// are dropped on the way when no publication walks the list, where removing them shifts nothing.
+bool EventHandler::RemoveFirst(ActionList& list, const Matcher& matcher) {
+  bool removed = false;
+  for (size_t i = 0; i < list.entries.size();) {
+    const InvokableActionBase& entry = *list.entries[i];
+    if (entry.Signature() == matcher.signature) {
+      if (!entry.IsCallable()) {
+        if (list.walkers == 0) {
+          RemoveAt(list, i);
+          removed = true;
+          continue;
+        }
+      } else if (matcher.equal(entry, matcher.handler)) {
+        RemoveAt(list, i);
+        return true;
+      }
+    }
+    ++i;
+  }
+  return removed;
+}
+
+void EventHandler::UnsubscribeInternal(std::string_view eventName, const Matcher& matcher) {
+  auto& table = T().GlobalEventTable;
+  auto it = table.find(eventName);
+  if (it == table.end()) return;
+  if (RemoveFirst(*it->second, matcher) && it->second->entries.empty()) RetireName(table, it);
+}
+
+void EventHandler::UnsubscribeInternal(const Engine::Object* obj, std::string_view eventName, const Matcher& matcher) {
+  if (!obj) {
+    NullScope("Unsubscribe from", eventName);
+    return;
+  }
+  auto& table = T().EventTable;
+  auto scope = table.find(obj->GetInstanceID());
+  if (scope == table.end()) return;
+  auto it = scope->second.find(eventName);
+  if (it == scope->second.end()) return;
+  if (!RemoveFirst(*it->second, matcher) || !it->second->entries.empty()) return;
+  RetireName(scope->second, it);
+  if (scope->second.empty()) RetireScope(table, scope);
 }
 
 void EventHandler::CheckForEventRemoval(std::string_view eventName, ActionList& list) {
@@ -78,8 +175,7 @@ void EventHandler::CheckForEventRemoval(std::string_view eventName, ActionList& 
   auto it = table.find(eventName);
   // During a publication the walked list may already have left the table (and a new one taken its name).
   if (it == table.end() || it->second.get() != &list) return;
-  RetireList(std::move(it->second));
-  table.erase(it);
+  RetireName(table, it);
 }
 
 void EventHandler::CheckForEventRemoval(int64_t objectId, std::string_view eventName, ActionList& list) {
@@ -89,9 +185,8 @@ void EventHandler::CheckForEventRemoval(int64_t objectId, std::string_view event
   if (obj == table.end()) return;
   auto it = obj->second.find(eventName);
   if (it == obj->second.end() || it->second.get() != &list) return;
-  RetireList(std::move(it->second));
-  obj->second.erase(it);
-  if (obj->second.empty()) table.erase(obj);
+  RetireName(obj->second, it);
+  if (obj->second.empty()) RetireScope(table, obj);
 }
 
 void EventHandler::RemoveAt(ActionList& list, size_t index) {
@@ -111,7 +206,11 @@ void EventHandler::EndWalk(ActionList& list) {
   if (--t.depth > 0) return;
   // Outermost publication done: free what handlers removed meanwhile. Freeing runs no game code.
   if (!t.retiredActions.empty()) t.retiredActions.clear();
-  if (!t.retiredLists.empty()) t.retiredLists.clear();
+  if (!t.retiredNames.empty()) {
+    std::vector<NameMap::node_type> retired;
+    retired.swap(t.retiredNames);
+    for (auto& node : retired) MakeSpare(std::move(node));
+  }
 }
 
 void EventHandler::NullScope(const char* operation, std::string_view eventName) {
@@ -121,9 +220,10 @@ void EventHandler::NullScope(const char* operation, std::string_view eventName) 
 void EventHandler::Clear() {
   auto& t = T();
   if (t.depth > 0) {
-    for (auto& [name, list] : t.GlobalEventTable) t.retiredLists.push_back(std::move(list));
+    // Lists being walked must outlive the walk: keep every entry until the outermost one ends.
+    while (!t.GlobalEventTable.empty()) t.retiredNames.push_back(t.GlobalEventTable.extract(t.GlobalEventTable.begin()));
     for (auto& [id, names] : t.EventTable)
-      for (auto& [name, list] : names) t.retiredLists.push_back(std::move(list));
+      while (!names.empty()) t.retiredNames.push_back(names.extract(names.begin()));
   }
   t.GlobalEventTable.clear();
   t.EventTable.clear();

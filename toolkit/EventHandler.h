@@ -76,8 +76,7 @@ class EventHandler {
 
   template <typename... Args>
   static void Unsubscribe(std::string_view eventName, const Engine::Delegate<void(Args...)>& handler) {
-    if (ActionList* list = FindGlobal(eventName); list && RemoveFirst<Args...>(*list, handler))
-      CheckForEventRemoval(eventName, *list);
+    UnsubscribeInternal(eventName, MatcherOf(handler));
   }
   template <typename T, Detail::HandlerMethod M>
   static void Unsubscribe(std::string_view eventName, T* target, M method) {
@@ -109,12 +108,7 @@ class EventHandler {
   template <typename... Args>
   static void Unsubscribe(const Engine::Object* obj, std::string_view eventName,
                           const Engine::Delegate<void(Args...)>& handler) {
-    if (!obj) {
-      NullScope("Unsubscribe from", eventName);
-      return;
-    }
-    if (ActionList* list = FindScoped(obj->GetInstanceID(), eventName); list && RemoveFirst<Args...>(*list, handler))
-      CheckForEventRemoval(obj->GetInstanceID(), eventName, *list);
+    UnsubscribeInternal(obj, eventName, MatcherOf(handler));
   }
   template <typename T, Detail::HandlerMethod M>
   static void Unsubscribe(const Engine::Object* obj, std::string_view eventName, T* target, M method) {
@@ -197,32 +191,23 @@ class EventHandler {
     return dropped;
   }
 
-  /// Removes the first live entry of this signature equal to `handler`. Entries whose object is gone
-  /// never match (another object may now live at the same address); they are dropped on the way when no
-  /// publication walks the list. Returns whether anything was removed.
+  /// What Unsubscribe looks for: entries of this signature whose handler equals this one.
+  struct Matcher {
+    const void* signature;
+    const void* handler;
+    bool (*equal)(const InvokableActionBase& entry, const void* handler);
+  };
   template <typename... Args>
-  static bool RemoveFirst(ActionList& list, const Engine::Delegate<void(Args...)>& handler) {
-    using Action = InvokableAction<Args...>;
-    bool removed = false;
-    for (size_t i = 0; i < list.entries.size();) {
-      InvokableActionBase* entry = list.entries[i].get();
-      if (entry->Signature() == Action::kSignature) {
-        auto* action = static_cast<Action*>(entry);
-        if (!action->Action.IsCallable()) {
-          if (list.walkers == 0) {
-            RemoveAt(list, i);
-            removed = true;
-            continue;
-          }
-        } else if (action->IsActionEqual(handler)) {
-          RemoveAt(list, i);
-          return true;
-        }
-      }
-      ++i;
-    }
-    return removed;
+  static Matcher MatcherOf(const Engine::Delegate<void(Args...)>& handler) {
+    return {InvokableAction<Args...>::kSignature, &handler, [](const InvokableActionBase& entry, const void* h) {
+              return static_cast<const InvokableAction<Args...>&>(entry).IsActionEqual(
+                  *static_cast<const Engine::Delegate<void(Args...)>*>(h));
+            }};
   }
+  static void UnsubscribeInternal(std::string_view eventName, const Matcher& matcher);
+  static void UnsubscribeInternal(const Engine::Object* obj, std::string_view eventName, const Matcher& matcher);
+  /// Removes the first live entry matching; see the .cpp for entries of destroyed objects.
+  static bool RemoveFirst(ActionList& list, const Matcher& matcher);
 };
 
 }  // namespace Toolkit

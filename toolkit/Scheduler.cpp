@@ -13,10 +13,22 @@
 namespace Toolkit {
 namespace {
 
+// A pending event with copies of the two fields the dispatch reads, so a frame's walk over many
+// pending events reads one compact array instead of visiting every event object.
+struct Pending {
+  float EndTime;
+  int ScheduleFrame;
+  ScheduledEventPtr event;
+};
+
 struct SchedulerState {
   Engine::Ref<Scheduler> instance;
-  std::vector<ScheduledEventPtr> ScheduledEvents;
+  std::vector<Pending> ScheduledEvents;  // in scheduling order
   int ScheduledEventsCount = 0;
+  // No pending event is due before this time (a lower bound; exact after a recount). While the game
+  // time is below it the dispatch has nothing to run and skips the walk.
+  float earliestEndTime = std::numeric_limits<float>::infinity();
+  bool earliestStale = false;
   bool quitting = false;
 };
 
@@ -68,8 +80,9 @@ ScheduledEventPtr Scheduler::Schedule(float delay, Engine::Delegate<void()> acti
   e->ScheduleFrame = Engine::Time::frameCount();
   e->EndTime = Engine::Time::time() + delay;
   e->Action = std::move(action);
-  s.ScheduledEvents.push_back(e);
+  s.ScheduledEvents.push_back({e->EndTime, e->ScheduleFrame, e});
   s.ScheduledEventsCount++;
+  s.earliestEndTime = std::min(s.earliestEndTime, e->EndTime);
   return e;
 }
 
@@ -83,9 +96,11 @@ void Scheduler::Cancel(const ScheduledEventPtr& scheduledEvent) {
 
 void Scheduler::Remove(const ScheduledEventPtr& scheduledEvent) {
   auto& s = S();
-  auto it = std::find(s.ScheduledEvents.begin(), s.ScheduledEvents.end(), scheduledEvent);
+  auto it = std::find_if(s.ScheduledEvents.begin(), s.ScheduledEvents.end(),
+                         [&](const Pending& p) { return p.event == scheduledEvent; });
   if (it != s.ScheduledEvents.end()) {
     s.ScheduledEventsCount--;
+    if (it->EndTime <= s.earliestEndTime) s.earliestStale = true;
     s.ScheduledEvents.erase(it);
     return;
   }
@@ -100,6 +115,8 @@ void Scheduler::Remove(const ScheduledEventPtr& scheduledEvent) {
 void Scheduler::Clear() {
   auto& s = S();
   s.ScheduledEvents.clear();
+  s.earliestEndTime = std::numeric_limits<float>::infinity();
+  s.earliestStale = false;
   if (Scheduler* driver = s.instance.Get()) Engine::Destroy(driver->gameObject());
   s.instance = nullptr;
   s.ScheduledEventsCount = 0;
@@ -108,30 +125,42 @@ void Scheduler::Clear() {
 void Scheduler::ResetStatics() {
   auto& s = S();
   s.ScheduledEvents.clear();
+  s.earliestEndTime = std::numeric_limits<float>::infinity();
+  s.earliestStale = false;
   s.instance = nullptr;
   s.ScheduledEventsCount = 0;
   s.quitting = false;
 }
 
-const std::vector<ScheduledEventPtr>& Scheduler::ScheduledEvents() { return S().ScheduledEvents; }
 int Scheduler::ScheduledEventsCount() { return S().ScheduledEventsCount; }
+
+bool Scheduler::IsPending(const ScheduledEventPtr& scheduledEvent) {
+  const auto& events = S().ScheduledEvents;
+  return std::any_of(events.begin(), events.end(), [&](const Pending& p) { return p.event == scheduledEvent; });
+}
 
 void Scheduler::Update() {
   auto& s = S();
   if (s.instance.Get() != this) return;
   const int frame = Engine::Time::frameCount();
   const float now = Engine::Time::time();
+  if (s.earliestStale) {
+    s.earliestEndTime = std::numeric_limits<float>::infinity();
+    for (const Pending& p : s.ScheduledEvents) s.earliestEndTime = std::min(s.earliestEndTime, p.EndTime);
+    s.earliestStale = false;
+  }
+  if (now < s.earliestEndTime) return;  // nothing can be due: the walk would run nothing
   int n = s.ScheduledEventsCount;
   int index = 0;
   while (index < n) {
     // Callbacks may cancel or clear other events: never read past the end of the list.
     if (index >= static_cast<int>(s.ScheduledEvents.size())) break;
-    ScheduledEvent* e = s.ScheduledEvents[static_cast<size_t>(index)].get();
-    if (e->ScheduleFrame != frame && e->EndTime <= now) {
+    const Pending& p = s.ScheduledEvents[static_cast<size_t>(index)];
+    if (p.ScheduleFrame != frame && p.EndTime <= now) {
       // d is how many events the call removed, net of those it added; the walk steps back by it
       // (never below the head) and then on by one, as it always does.
       const int c = s.ScheduledEventsCount;
-      ScheduledEventPtr keep = s.ScheduledEvents[static_cast<size_t>(index)];
+      ScheduledEventPtr keep = p.event;
       keep->Invoke();
       const int d = c - s.ScheduledEventsCount;
       index = std::max(0, index - d);

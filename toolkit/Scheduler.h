@@ -64,9 +64,10 @@ class Scheduler : public Engine::Component {
 
   /// The driving component, created on demand; null when it cannot be had.
   static Scheduler* Instance();
-  /// Pending events in scheduling order.
-  static const std::vector<ScheduledEventPtr>& ScheduledEvents();
+  /// Number of pending events.
   static int ScheduledEventsCount();
+  /// Whether the event is pending (scheduled, not yet run or cancelled).
+  static bool IsPending(const ScheduledEventPtr& scheduledEvent);
 
   /// The dispatch loop (only the driving component dispatches).
   void Update() override;

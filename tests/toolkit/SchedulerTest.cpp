@@ -54,13 +54,15 @@ TEST_F(SchedulerTest, AZeroDelayRunsAtOnceAndSchedulesNothing) {
 
 TEST_F(SchedulerTest, ADelayedEventRunsInTheFirstFrameAtLeastThatLate) {
   world.Step(2);  // time 0.25, frame 2
-  ASSERT_NE(Record(0.5f, "half"), nullptr);
+  ScheduledEventPtr half = Record(0.5f, "half");
+  ASSERT_NE(half, nullptr);
   world.Step(3);  // 0.375 .. 0.625: not yet
   EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(Scheduler::IsPending(half));
   world.Step(1);  // time 0.75 = 0.25 + 0.5
   EXPECT_EQ(runs, (Runs{{"half", 6}}));
   EXPECT_EQ(Scheduler::ScheduledEventsCount(), 0);
-  EXPECT_TRUE(Scheduler::ScheduledEvents().empty());
+  EXPECT_FALSE(Scheduler::IsPending(half));
 }
 
 // An event due at once still waits for a later frame when it was scheduled in the dispatching frame.
@@ -120,6 +122,19 @@ TEST_P(SchedulerDispatchTest, RunsDueEventsInThisOrder) {
   for (size_t i = 0; i < c.delays.size(); ++i) Record(c.delays[i], "E" + std::to_string(i));
   world.Step(4);
   EXPECT_EQ(runs, c.expected);
+}
+
+// The dispatch skips its walk while nothing can be due; events that come due earlier than those
+// already waiting, and the rest after the earliest is cancelled or has run, still run on time.
+TEST_F(SchedulerTest, EveryEventRunsOnTimeWhateverWasScheduledOrCancelledBeforeIt) {
+  Record(1.0f, "late");
+  ScheduledEventPtr first = Record(0.2f, "cancelled");
+  world.Step(1);  // 0.125
+  Record(0.1f, "early");  // due 0.225, before "late"
+  Scheduler::Cancel(first);
+  Record(0.4f, "middle");  // due 0.525
+  world.Step(8);  // to 1.125
+  EXPECT_EQ(runs, (Runs{{"early", 2}, {"middle", 5}, {"late", 8}}));
 }
 
 // A callback that schedules another keeps the net count, so the walk does not step back: the next due
