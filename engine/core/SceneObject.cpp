@@ -83,9 +83,13 @@ void SceneObject::RefreshActive(bool parentActive) {
     for (auto& r : comps)
       if (Component* c = r.Get(); c && m_ActiveInHierarchy) Runtime::ActivateComponent(c);
   } else {
-    for (auto& c : m_Components) Runtime::DeactivateComponent(c.get());
-    for (auto& c : m_Components)
-      if (c->m_HasCoroutines) Runtime::StopCoroutinesOf(c.get());
+    // OnDisable may add or destroy components: walk a copy.
+    std::vector<Ref<Component>> comps;
+    for (auto& c : m_Components) comps.emplace_back(c.get());
+    for (auto& r : comps)
+      if (Component* c = r.Get()) Runtime::DeactivateComponent(c);
+    for (auto& r : comps)
+      if (Component* c = r.Get(); c && c->m_HasCoroutines) Runtime::StopCoroutinesOf(c);
   }
   std::vector<Transform*> kids = m_Transform->children();
   for (Transform* child : kids) child->gameObject()->RefreshActive(m_ActiveInHierarchy);

@@ -27,6 +27,8 @@ void EngineTestWorld::ResetEngine() {
   SceneManager::sceneUnloaded().Clear();
   Application::Shutdown();
   SceneManager::UnloadAll();
+  Application::SetTargetFrameRate(-1);
+  Application::SetCommandLineArgs({});
   SceneManager::SetSceneSource(nullptr);
   Time::Reset();
 }

@@ -318,6 +318,22 @@ TEST_F(LifecycleTest, OnDestroyOfAComponentThatDestroysItsObjectTakesTheObjectAt
   EXPECT_EQ(Journal::Count("B.OnDestroy"), 1);
 }
 
+TEST_F(LifecycleTest, HooksThatAddOrDestroyComponentsWhileTheObjectDeactivates) {
+  auto* obj = Make("A");
+  auto* first = obj->AddComponent<Probe>();
+  auto* second = obj->AddComponent<Probe>();
+  second->label = "B";
+  first->on["OnDisable"] = [second](Probe& self) {
+    DestroyImmediate(second);
+    self.gameObject()->AddComponent<Probe>()->label = "C";  // on an inactive object: wakes later
+  };
+  Journal::Clear();
+  obj->SetActive(false);
+  EXPECT_EQ(Journal::Lines(), (Lines{"A.OnDisable", "B.OnDisable", "B.OnDestroy"}));
+  obj->SetActive(true);
+  EXPECT_EQ(Journal::Count("C.Awake"), 1);
+}
+
 TEST_F(LifecycleTest, ComponentDestroyedBeforeItsStartNeverStarts) {
   auto* obj = Make("A");
   auto* p = obj->AddComponent<Probe>();
@@ -402,6 +418,9 @@ TEST_F(LifecycleTest, BatchAwakesEveryComponentBeforeAnyOnEnable) {
   c->AddComponent<Probe>();
   auto* d = Make("D");
   d->AddComponent<Probe>()->SetEnabled(false);
+  auto* gone = Make("Gone");
+  gone->AddComponent<Probe>();
+  DestroyImmediate(gone);  // destroyed before it ever woke: no hooks at all
   EXPECT_TRUE(Journal::Lines().empty());
   Runtime::EndBatch();
   EXPECT_EQ(Journal::Lines(), (Lines{"A.Awake", "B.Awake", "D.Awake", "A.OnEnable", "B.OnEnable"}));

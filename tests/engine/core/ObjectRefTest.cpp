@@ -109,4 +109,39 @@ TEST_F(RefTest, DestroyingATransformIsRefusedWithAnError) {
   EXPECT_EQ(log.Count(LogLevel::Error, "destroy its scene object 'Hero'"), 1);
 }
 
+// ---- Component lookup ----------------------------------------------------------------------------
+
+class Weapon : public Component {};
+class Sword : public Weapon {};
+class Shield : public Component {};
+
+TEST_F(RefTest, ComponentLookupOnTheObjectItsChildrenAndItsParents) {
+  auto* hero = Make("Hero");
+  auto* shield = hero->AddComponent<Shield>();
+  auto* hand = Make("Hand", hero->transform());
+  auto* sword = hand->AddComponent<Sword>();
+  auto* spare = hand->AddComponent<Weapon>();
+  auto* bag = Make("Bag", hero->transform());
+  bag->SetActive(false);
+  auto* hidden = bag->AddComponent<Weapon>();
+
+  EXPECT_EQ(hand->GetComponent<Weapon>(), sword) << "derived types match, first added first";
+  EXPECT_EQ(hand->GetComponents<Weapon>(), (std::vector<Weapon*>{sword, spare}));
+  EXPECT_EQ(hero->GetComponent<Weapon>(), nullptr);
+  EXPECT_EQ(hero->GetComponentInChildren<Weapon>(), sword);
+  EXPECT_EQ(hero->GetComponentsInChildren<Weapon>(), (std::vector<Weapon*>{sword, spare}));
+  EXPECT_EQ(hero->GetComponentsInChildren<Weapon>(true), (std::vector<Weapon*>{sword, spare, hidden}));
+  EXPECT_EQ(bag->GetComponentInChildren<Weapon>(), nullptr) << "an inactive object is skipped unless asked";
+  EXPECT_EQ(bag->GetComponentInChildren<Weapon>(true), hidden);
+  EXPECT_EQ(sword->GetComponentInParent<Shield>(), shield);
+  EXPECT_EQ(sword->GetComponentInParent<Sword>(), sword) << "the object itself first";
+  Shield* found = nullptr;
+  EXPECT_TRUE(hero->TryGetComponent(found));
+  EXPECT_EQ(found, shield);
+  EXPECT_EQ(sword->GetComponent<Transform>(), hand->transform());
+
+  Destroy(sword);
+  EXPECT_EQ(hand->GetComponent<Weapon>(), spare) << "a component marked for destruction is not found";
+}
+
 }  // namespace
