@@ -30,7 +30,7 @@ namespace {
 constexpr float kSnapDistance = 0.05f;     // close enough to a link start to stand on it [m]
 constexpr float kApproachTimeout = 3.0f;   // give up walking to a blocked link start [s]
 constexpr float kTriggerFactor = 2.25f;    // DetourCrowd triggers links at radius * 2.25
-constexpr float kSeparationWeight = 2.0f;
+constexpr float kShrunkRadius = 0.001f;   // see PushParams
 
 Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 void Set(float* f, const Vector3& v) {
@@ -59,7 +59,9 @@ dtCrowdAgent* NavMeshAgent::CrowdAgent() const {
 float NavMeshAgent::EffectiveMaxSpeed() const { return m_AtStoppingDistance ? 0.0f : std::max(m_Speed, 0.0f); }
 
 unsigned char NavMeshAgent::UpdateFlags() const {
-  unsigned char f = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  // No DT_CROWD_SEPARATION: it pushes agents apart across the whole collision range (12 radii) even at
+  // rest, so an agent that has arrived drifts away from its destination. Avoidance keeps them apart.
+  unsigned char f = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (m_ObstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance) f |= DT_CROWD_OBSTACLE_AVOIDANCE;
   return f;
 }
@@ -68,14 +70,14 @@ void NavMeshAgent::PushParams() {
   if (!m_Instance || m_CrowdIndex < 0) return;
   dtCrowdAgentParams p{};
   const float r = std::max(m_Radius, 0.01f);
-  // A zero radius makes the crowd's link trigger distance zero for this step (BeforeCrowdStep).
-  p.radius = m_RadiusShrunk ? 0.0f : r;
+  // A tiny radius makes the crowd's link trigger distance (2.25 radii) negligible for this step
+  // (BeforeCrowdStep). Not zero: the crowd divides by the radius when it slows down at the goal.
+  p.radius = m_RadiusShrunk ? kShrunkRadius : r;
   p.height = std::max(m_Height, 0.01f);
   p.maxAcceleration = std::max(m_Acceleration, 0.0f);
   p.maxSpeed = EffectiveMaxSpeed();
   p.collisionQueryRange = r * 12.0f;
   p.pathOptimizationRange = r * 30.0f;
-  p.separationWeight = kSeparationWeight;
   p.updateFlags = UpdateFlags();
   const int quality = static_cast<int>(m_ObstacleAvoidanceType) - 1;
   p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(std::max(quality, 0), 3));

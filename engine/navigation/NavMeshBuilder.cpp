@@ -206,7 +206,13 @@ bool BuildNavMeshTile(const NavMeshBuildInput& in, const NavMeshBuildParams& p, 
   cfg.maxVertsPerPoly = p.maxVertsPerPoly;
   cfg.detailSampleDist = p.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * p.detailSampleDistance;
   cfg.detailSampleMaxError = cfg.ch * p.detailSampleMaxError;
-  rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+  // Bounds of the triangles kept, not of every vertex: a stray or broken vertex must not widen the grid.
+  rcVcopy(cfg.bmin, verts + tris[0] * 3);
+  rcVcopy(cfg.bmax, verts + tris[0] * 3);
+  for (int i : tris) {
+    rcVmin(cfg.bmin, verts + i * 3);
+    rcVmax(cfg.bmax, verts + i * 3);
+  }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   // Recast keeps span heights in 13 bits and grid sizes in ints; refuse absurd worlds up front.
   if (cfg.width <= 0 || cfg.height <= 0 || static_cast<int64_t>(cfg.width) * cfg.height > 64ll * 1024 * 1024 ||
@@ -254,6 +260,10 @@ bool BuildNavMeshTile(const NavMeshBuildInput& in, const NavMeshBuildParams& p, 
     return false;
   chf.reset();
   cset.reset();
+  // Recast puts a flat surface's span top one cell above it (a span is at least one cell tall) and
+  // lifts detail vertices by one more cell. Lower the polygon grid's origin by one cell and the detail
+  // vertices by two, so the mesh lies on the surface it was built from and agents stand on the floor.
+  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= 2.0f * cfg.ch;
 
   if (pmesh->npolys == 0) {
     Log::Error("{}: the geometry has no walkable surface for an agent of radius {} and height {}", where,
@@ -315,6 +325,8 @@ bool BuildNavMeshTile(const NavMeshBuildInput& in, const NavMeshBuildParams& p, 
   cp.walkableClimb = p.agentMaxClimb;
   rcVcopy(cp.bmin, pmesh->bmin);
   rcVcopy(cp.bmax, pmesh->bmax);
+  cp.bmin[1] -= cfg.ch;
+  cp.bmax[1] -= cfg.ch;
   cp.cs = cfg.cs;
   cp.ch = cfg.ch;
   cp.buildBvTree = true;
