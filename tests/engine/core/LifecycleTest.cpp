@@ -324,6 +324,7 @@ TEST_F(LifecycleTest, HooksThatAddOrDestroyComponentsWhileTheObjectDeactivates) 
   auto* second = obj->AddComponent<Probe>();
   second->label = "B";
   first->on["OnDisable"] = [second](Probe& self) {
+    self.on.erase("OnDisable");  // once
     DestroyImmediate(second);
     self.gameObject()->AddComponent<Probe>()->label = "C";  // on an inactive object: wakes later
   };
