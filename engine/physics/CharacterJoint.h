@@ -53,6 +53,7 @@ class CharacterJoint : public Component {
   Rigidbody* m_BuiltBodyA = nullptr;
   Rigidbody* m_BuiltBodyB = nullptr;
   int m_WorldIndex = -1;
+  bool m_ReportedNoBody = false;
 };
 
 }  // namespace Engine

@@ -577,9 +577,12 @@ void PhysicsWorld::Impl::BuildJoint(CharacterJoint* j) {
   if (j->m_Constraint) return;
   Rigidbody* a = j->GetComponent<Rigidbody>();
   if (!a) {
-    Log::Error("CharacterJoint on '{}' needs a Rigidbody on the same object", j->name());
+    if (!j->m_ReportedNoBody)
+      Log::Error("CharacterJoint on '{}' needs a Rigidbody on the same object", j->name());
+    j->m_ReportedNoBody = true;
     return;
   }
+  j->m_ReportedNoBody = false;
   Rigidbody* connected = j->connectedBody();
   if (!a->m_Body || a->m_World != self) return;                           // waits for its body
   if (connected && (!connected->m_Body || connected->m_World != self)) return;  // and the other

@@ -221,5 +221,42 @@ TEST_F(BodyTest, CharacterJointHoldsTheBonesTogether) {
   EXPECT_TRUE(elbow->IsActive());
 }
 
+TEST_F(BodyTest, CharacterJointKeepsTheSwingWithinItsLimit) {
+  // A bone hanging from a pivot at the origin, with gravity pulling sideways: free, it would swing
+  // up to horizontal; its joint allows 20 degrees.
+  Physics::SetGravity(Vector3(9.81f, 0, 0));
+  SceneObject* bone = Object("Bone", Vector3(0, -0.5f, 0));
+  auto* shape = bone->AddComponent<CapsuleCollider>();
+  shape->SetRadius(0.1f);
+  shape->SetHeight(1.0f);
+  Body(bone, false);
+  auto* joint = bone->AddComponent<CharacterJoint>();
+  joint->m_Anchor = Vector3(0, 0.5f, 0);
+  joint->m_Axis = Vector3(0, -1, 0);
+  joint->m_SwingAxis = Vector3(0, 0, 1);
+  joint->m_TwistLimit = 5;
+  joint->m_Swing1Limit = 20;
+  joint->m_Swing2Limit = 20;
+  joint->Refresh();
+  Frames(150);
+  Vector3 along = bone->transform()->rotation() * Vector3(0, -1, 0);
+  float swing = Angle(along, Vector3(0, -1, 0));
+  EXPECT_GT(swing, 15.0f);
+  EXPECT_LT(swing, 25.0f);
+  EXPECT_GT(along.x, 0.0f);  // swung the way gravity pulls
+  Vector3 pivot = bone->transform()->TransformPoint(Vector3(0, 0.5f, 0));
+  EXPECT_LT(Magnitude(pivot), 0.05f);
+}
+
+TEST_F(BodyTest, CharacterJointWithoutABodyIsLoggedOnce) {
+  LogCapture capture;
+  SceneObject* lonely = Object("Lonely", Vector3(0, 0, 0));
+  auto* joint = lonely->AddComponent<CharacterJoint>();
+  Body(Object("Other", Vector3(3, 0, 0)), false);  // bodies coming and going retry pending joints
+  Frames(2);
+  EXPECT_FALSE(joint->IsActive());
+  EXPECT_EQ(capture.Count(LogLevel::Error, "needs a Rigidbody"), 1);
+}
+
 }  // namespace
 }  // namespace Engine::PhysicsTests
