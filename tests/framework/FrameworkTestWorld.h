@@ -24,9 +24,7 @@
 #include "engine/data/AssetIO.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/data/TypeRegistry.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
@@ -112,11 +110,6 @@ class FrameworkFixture : public ::testing::Test {
     Engine::InitializeData();
     Engine::RegisterAudioTypes();
     Engine::RegisterPhysicsTypes();
-    // TEMPORARY until the physics registration lands: the fixture maps need their floors.
-    if (!Engine::TypeRegistry::Find("BoxCollider"))
-      Engine::TypeRegistry::Register<Engine::BoxCollider>("Engine.BoxCollider")
-          .Field("m_Center", &Engine::BoxCollider::m_Center)
-          .Field("m_Size", &Engine::BoxCollider::m_Size);
     Toolkit::RegisterTypes();
     RegisterFrameworkTypes();
     RegisterCharacterTypes();

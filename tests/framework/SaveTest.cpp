@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/settings/StoredSettings.h"
 #include "framework/Coins.h"
 #include "framework/FrameworkData.h"
