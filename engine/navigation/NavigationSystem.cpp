@@ -18,16 +18,12 @@
 #include "engine/navigation/NavMeshInternal.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/Physics.h"
 
 namespace Engine {
 namespace {
 
 NavigationSystem* s_Instance = nullptr;
-
-NavigationSystem::GeometryCollector& Collector() {
-  static NavigationSystem::GeometryCollector c;
-  return c;
-}
 
 // Avoidance qualities Low, Medium, Good, High (crowd avoidance slots 0..3): how many velocity samples
 // the adaptive sampler tries. Each step up roughly doubles the cost of an agent with neighbours.
@@ -136,8 +132,6 @@ NavigationSystem* NavigationSystem::Install(const Settings& settings) {
   return system.get();
 }
 
-void NavigationSystem::SetGeometryCollector(GeometryCollector collector) { Collector() = std::move(collector); }
-
 void NavigationSystem::Shutdown() {
   for (auto& inst : m_Instances)
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(inst->agents)) a->Unbind();
@@ -218,11 +212,9 @@ void NavigationSystem::OnSceneLoaded(Scene* scene) {
   if (scene) BuildSceneNavMeshes(*scene);
 }
 
-NavMeshBuildInput NavigationSystem::CollectInput(Scene& scene, const NavMeshSurface& surface) const {
+NavMeshBuildInput NavigationSystem::CollectInput(Scene& scene, const NavMeshSurface& surface) {
   NavMeshBuildInput input;
-  if (Collector()) Collector()(scene, surface.m_LayerMask, input.vertices, input.indices);
-  else
-    Log::Warning("Scene '{}': no static geometry source is installed for navmesh builds", scene.name());
+  Physics::CollectStaticGeometry(&scene, surface.m_LayerMask, input.vertices, input.indices);
   for (SceneObject* root : scene.GetRootGameObjects()) {
     for (OffMeshLink* link : root->GetComponentsInChildren<OffMeshLink>(true)) {
       NavMeshLinkSource l;

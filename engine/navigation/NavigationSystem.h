@@ -6,7 +6,6 @@
 // Map scenes: when a scene with a NavMeshSurface loads, its navmesh is loaded from the bake or built
 // from the scene's static colliders and OffMeshLinks (BuildSceneNavMeshes); it goes when the scene
 // unloads.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,10 +32,6 @@ struct NavigationSettings {
 class NavigationSystem : public EngineSystem {
  public:
   using Settings = NavigationSettings;
-  /// Gathers a scene's static collider triangles on a layer mask (world space). The physics layer
-  /// provides it; tests may install their own.
-  using GeometryCollector =
-      std::function<void(Scene& scene, int layerMask, std::vector<Vector3>& vertices, std::vector<int>& indices)>;
 
   NavigationSystem();
   explicit NavigationSystem(const Settings& settings);
@@ -60,8 +55,7 @@ class NavigationSystem : public EngineSystem {
   void BuildSceneNavMeshes(Scene& scene);
   /// What the navmesh of `surface` is built from: the static colliders of its scene on its layer mask
   /// and the scene's OffMeshLinks (in hierarchy order).
-  NavMeshBuildInput CollectInput(Scene& scene, const NavMeshSurface& surface) const;
-  static void SetGeometryCollector(GeometryCollector collector);
+  static NavMeshBuildInput CollectInput(Scene& scene, const NavMeshSurface& surface);
 
   /// Adds a navmesh; it is dropped with `owner` when that scene unloads (null: kept until removed).
   NavMeshData* AddNavMesh(std::unique_ptr<NavMeshData> data, Scene* owner = nullptr);

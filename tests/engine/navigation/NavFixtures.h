@@ -40,5 +40,7 @@ std::vector<NavMeshLinkSource> CourseLinks();
 NavMeshBuildInput Course();
 /// Settings the tests build with (the defaults).
 NavMeshBuildParams CourseParams();
+/// The course as static colliders in the active scene (what a map scene holds), without links.
+void CreateCourseColliders();
 
 }  // namespace Engine::NavFixtures

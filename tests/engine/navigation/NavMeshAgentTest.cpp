@@ -336,19 +336,13 @@ TEST(NavAgentCrowd, CrowdGrowsWhenFullAndEveryAgentKeepsGoing) {
   for (NavMeshAgent* a : agents) EXPECT_GT(a->transform()->position().z, 8.0f) << a->name();
 }
 
-// A map scene: the navmesh comes from the scene's surface, its geometry and its link components.
+// A map scene: the navmesh comes from the scene's surface, its static colliders and its links.
 class NavSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    NavigationSystem::SetGeometryCollector([](Scene&, int, std::vector<Vector3>& v, std::vector<int>& i) {
-      const NavMeshBuildInput g = CourseGeometry();
-      const int base = static_cast<int>(v.size());
-      v.insert(v.end(), g.vertices.begin(), g.vertices.end());
-      for (int k : g.indices) i.push_back(base + k);
-    });
     m_Nav = NavigationSystem::Install();
+    CreateCourseColliders();
   }
-  void TearDown() override { NavigationSystem::SetGeometryCollector(nullptr); }
 
   Testing::EngineTestWorld m_World;
   NavigationSystem* m_Nav = nullptr;

@@ -122,7 +122,9 @@ TEST_F(NavMeshCourse, PathAcrossTheGapTakesTheJumpLinkAndSaysSo) {
   ASSERT_EQ(back.status, NavMeshPathStatus::PathComplete);
   ASSERT_EQ(LinkCorners(back), 1);
   for (const OffMeshLinkData& d : back.cornerLinks) {
-    if (d.valid) EXPECT_GT(d.startPos.z, kGapFarZ);
+    if (d.valid) {
+      EXPECT_GT(d.startPos.z, kGapFarZ);
+    }
   }
 }
 
