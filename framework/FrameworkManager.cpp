@@ -42,14 +42,19 @@ void FrameworkManager::PrepareNetwork() {
 }
 
 void FrameworkManager::StartGame() {
-  if (m_CurrentMatch) return;
+  // Mended fault: while the map loads there is no match yet, so a second start would load again and
+  // build a second match over the first (whose characters would be left behind). A start already on
+  // its way is waited for instead.
+  if (m_CurrentMatch || m_IsStarting) return;
   EventHandler::Execute(Events::OnMatchWillStart);
   Maps::MapManager* maps = Maps::MapManager::Instance();
   if (!maps) return;
+  m_IsStarting = true;
   Engine::Ref<FrameworkManager> self(this);
   maps->StartMap([self] {
     FrameworkManager* driver = self.Get();
-    if (!driver) return;
+    if (!driver || !driver->m_IsStarting) return;
+    driver->m_IsStarting = false;
     NetworkManager* network = NetworkManager::Instance();
     if (!network) {
       Engine::Log::Error("FrameworkManager: no NetworkManager to start the match with");
@@ -89,6 +94,7 @@ void FrameworkManager::OnMatchStarted() {
 
 void FrameworkManager::EndGame(bool isWin) {
   StopAllCoroutines();
+  m_IsStarting = false;
   EndMatch(GameMatch::GameMatchResult(isWin, isWin ? 1 : -1));
   if (Maps::MapManager* maps = Maps::MapManager::Instance()) maps->UnloadCurrentMap();
   if (GameComponents* components = GameComponents::Instance(); components && components->CameraController()) {

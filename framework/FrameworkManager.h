@@ -25,7 +25,7 @@ class FrameworkManager : public Toolkit::Singleton<FrameworkManager> {
   /// The match in progress; null in the menu and while the map loads.
   GameMatch* CurrentMatch() const { return m_CurrentMatch.get(); }
 
-  /// Starts a game unless a match is already running.
+  /// Starts a game unless a match is already running (or a start is already loading its map).
   void StartGame();
   /// Creates the GameMatch for a described match (called by NetworkManager::StartNetworkMatch).
   void StartMatch(const NetworkMatch& networkMatch);
@@ -67,6 +67,8 @@ class FrameworkManager : public Toolkit::Singleton<FrameworkManager> {
   void EndMatch(const GameMatch::GameMatchResult& result);
 
   std::unique_ptr<GameMatch> m_CurrentMatch;
+  // StartGame has asked for the map and the match is not built yet.
+  bool m_IsStarting = false;
   static inline std::shared_ptr<Framework::FrameworkData> s_FrameworkData;
   static inline std::shared_ptr<Framework::GameData> s_GameData;
 };

@@ -170,6 +170,19 @@ TEST_F(DriverTest, StartGameDuringAMatchIsIgnored) {
   EXPECT_EQ(driver->CurrentMatch(), match);
 }
 
+TEST_F(DriverTest, AStartWhileTheMapLoadsIsIgnored) {
+  MatchEvents events;
+  FrameworkManager* driver = StartScene(2);
+  driver->StartGame();
+  world.Step();
+  driver->StartGame();  // the first start is still loading its map
+  ASSERT_TRUE(WaitForMatchStarted(events));
+  world.Step(30);
+  EXPECT_EQ(events.Count("OnMatchWillStart"), 1);
+  EXPECT_EQ(events.Count("OnMatchStarted"), 1);
+  EXPECT_EQ(Engine::FindObjectsOfType<BaseCharacter>().size(), 3u);
+}
+
 TEST_F(DriverTest, EndingAGamePublishesOneResultDespawnsEveryoneAndUnloadsTheMap) {
   struct Case {
     bool isWin;
