@@ -6,12 +6,14 @@
 
 namespace Toolkit {
 
-void TransformExtensions::DestroyChildren(Engine::Transform* parent) {
+void TransformExtensions::DestroyChildren(const Engine::Component* parentComponent) {
+  Engine::Transform* parent = parentComponent ? parentComponent->transform() : nullptr;
   if (!parent) return;
   for (Engine::Transform* child : parent->children()) Engine::Destroy(child->gameObject());
 }
 
-void TransformExtensions::DestroyChildrenImmediate(Engine::Transform* parent) {
+void TransformExtensions::DestroyChildrenImmediate(const Engine::Component* parentComponent) {
+  Engine::Transform* parent = parentComponent ? parentComponent->transform() : nullptr;
   if (!parent) return;
   while (parent->childCount() > 0) {
     const int before = parent->childCount();

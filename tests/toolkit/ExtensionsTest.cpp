@@ -66,7 +66,7 @@ TEST_F(TransformExtensionsTest, DestroyChildrenImmediateEmptiesTheParentAtOnce) 
   Toolkit::TransformExtensions::DestroyChildrenImmediate(list->transform());
   EXPECT_EQ(list->transform()->childCount(), 0);
   for (auto& c : children) EXPECT_FALSE(c);
-  Toolkit::TransformExtensions::DestroyChildrenImmediate(nullptr);
+  Toolkit::TransformExtensions::DestroyChildrenImmediate(nullptr);  // nothing to do
 }
 
 }  // namespace
