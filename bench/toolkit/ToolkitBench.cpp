@@ -2,7 +2,8 @@
 // calling the handler's delegate directly). The program prints the comparisons after the table.
 //   - publishing a two-argument event to one subscriber: at most 50 ns
 //   - subscribe followed by unsubscribe: at most 200 ns
-//   - a scheduler frame with 10,000 pending events that are not yet due: at most 30 us
+//   - a scheduler frame with 10,000 pending events that are not yet due: at most 30 us (measured with
+//     and without the dispatch's early-out)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -140,6 +141,19 @@ void BM_SchedulerDispatchNotDue(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerDispatchNotDue)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same frame when the early-out cannot apply: one more event is already due but was scheduled in
+// this frame, so the dispatch walks all 10,001 (the cost of a frame in which something may be due).
+void BM_SchedulerDispatchFullWalk(benchmark::State& state) {
+  W();
+  ScheduleNotDue(static_cast<int>(state.range(0)));
+  Scheduler::Schedule(-1.0f, nullptr, [] {});
+  Scheduler* driver = Scheduler::Instance();
+  for (auto _ : state) driver->Update();
+  if (Scheduler::ScheduledEventsCount() != state.range(0) + 1) state.SkipWithError("an event ran");
+  Scheduler::ResetStatics();
+}
+BENCHMARK(BM_SchedulerDispatchFullWalk)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // A whole engine frame with the pending events (the dispatch plus the rest of the frame).
 void BM_FrameWithPendingNotDue(benchmark::State& state) {
   W();
@@ -195,6 +209,7 @@ int main(int argc, char** argv) {
   reporter.Budget("BM_SubscribeUnsubscribeAlone", 200);
   reporter.Budget("BM_SubscribeUnsubscribeScopedAlone", 200);
   reporter.Budget("BM_SchedulerDispatchNotDue/10000", 30000);
+  reporter.Budget("BM_SchedulerDispatchFullWalk/10000", 30000);
   reporter.Budget("BM_FrameWithPendingNotDue/10000", 30000);
   reporter.Ratio("BM_ExecuteGlobalTwoArgs", "BM_DelegateCallDirect");
   reporter.Ratio("BM_ExecuteScopedTwoArgs", "BM_DelegateCallDirect");
