@@ -44,8 +44,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
   world.getPairCache()->setOverlapFilterCallback(&pairFilter);
   // Static objects sleep; the world updates their bounds when they move (Sync), not every step.
   world.setForceUpdateAllAabbs(false);
-  // One Bullet step per fixed step: no interpolation between steps.
-  world.setLatencyMotionStateInterpolation(false);
   queryObject.setCollisionShape(&querySphere);
 }
 
@@ -476,6 +474,8 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
     mass = b->m_Mass = 0.001f;
   }
   if (b->m_IsKinematic) {
+    // Bullet reads a kinematic body's pose from its motion state: start it where the body is.
+    if (kinematicChanged) b->m_MotionState->setWorldTransform(body->getWorldTransform());
     body->setMassProps(0, btVector3(0, 0, 0));
     body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                             btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -99,6 +99,27 @@ TEST_F(BodyTest, KinematicMovesToItsTargetAndPushesDynamicBodies) {
   EXPECT_GT(ball->transform()->position().x, 2.0f);
 }
 
+TEST_F(BodyTest, SwitchingKinematicOnAndOffAtRunTime) {
+  // Ragdoll bones are kinematic while animated and become dynamic when knocked over.
+  BoxCollider* bone = Box("Bone", Vector3(0, 5, 0), Vector3(0.5f, 0.5f, 0.5f));
+  Rigidbody* body = Body(bone->gameObject(), true);
+  Frames(10);
+  EXPECT_EQ(bone->transform()->position().y, 5.0f);
+  body->SetIsKinematic(false);
+  Frames(10);
+  const float fallen = bone->transform()->position().y;
+  EXPECT_LT(fallen, 4.9f);
+  EXPECT_LT(body->velocity().y, -1.0f);
+  body->SetIsKinematic(true);
+  EXPECT_EQ(body->velocity(), Vector3(0, 0, 0));
+  Frames(10);
+  EXPECT_NEAR(bone->transform()->position().y, fallen, 1e-5f);
+  // Still moved by MovePosition once kinematic again.
+  body->MovePosition(Vector3(1, fallen, 0));
+  Frames(1);
+  EXPECT_NEAR(bone->transform()->position().x, 1.0f, 1e-5f);
+}
+
 TEST_F(BodyTest, TeleportsThroughTransformAndRigidbody) {
   Floor();
   BoxCollider* box = Box("Box", Vector3(0, 0.5f, 0), Vector3(1, 1, 1));
