@@ -3,11 +3,13 @@
 #include "character/CharacterTypes.h"
 #include "engine/data/JsonSceneSource.h"
 #include "framework/FrameworkTypes.h"
+#include "toolkit/ToolkitTypes.h"
 
 namespace Lift {
 
 void RegisterAllTypes() {
   Engine::InitializeData();
+  Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
 }
