@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/AssetIO.h"
 #include "engine/navigation/NavMeshBake.h"
+#include "engine/navigation/NavMeshDump.h"
 #include "tests/engine/navigation/NavFixtures.h"
 
 namespace Engine {
@@ -114,6 +115,32 @@ TEST(NavMeshBake, BakeOfOtherInputOrDamagedBytesIsRefused) {
     EXPECT_EQ(ReadNavMeshBake(c.bytes, c.input, c.params, "course", status), nullptr);
     EXPECT_EQ(status, c.expect);
   }
+}
+
+TEST(NavMeshDump, GeometryDumpKeepsTheInputAndSettingsExactly) {
+  NavMeshBuildInput input = Course();
+  input.triangleAreas.assign(input.triangleCount(), 0);
+  input.triangleAreas[3] = NavMesh::kJump;
+  NavMeshBuildParams params = CourseParams();
+  params.agentRadius = 0.37f;
+  params.partition = NavMeshPartition::Monotone;
+  NavMeshBuildInput read;
+  NavMeshBuildParams readParams;
+  ASSERT_TRUE(ReadGeometryDump(WriteGeometryDump(input, params), "dump", read, readParams));
+  EXPECT_EQ(ComputeNavMeshInputHash(read, readParams), ComputeNavMeshInputHash(input, params));
+  ASSERT_EQ(read.links.size(), 2u);
+  EXPECT_EQ(read.links[1].kind, OffMeshLinkKind::DropDown);
+  EXPECT_EQ(read.links[1].name, "Drop");
+
+  LogCapture log;
+  EXPECT_FALSE(ReadGeometryDump("[1, 2]", "bad.json", read, readParams));
+  EXPECT_FALSE(ReadGeometryDump("{\"vertices\": []}", "bad.json", read, readParams));
+  EXPECT_TRUE(ReadGeometryDump(R"({"vertices": [[0, 0], [1, 0, 0]], "indices": [0, 1, 1],
+                                  "links": [{"start": [0, 0, 0]}]})",
+                               "bad.json", read, readParams));
+  EXPECT_EQ(read.links.size(), 0u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.json: /vertices/0"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.json: /links/0"));
 }
 
 class NavMeshBakeFiles : public ::testing::Test {
