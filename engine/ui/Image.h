@@ -1,0 +1,37 @@
+#pragma once
+// A picture or a plain coloured rectangle, optionally filled part way (progress bars, timers).
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+class Image : public Graphic {
+  ENGINE_TYPE(Image)
+ public:
+  enum class Type : uint8_t { Simple, Sliced, Tiled, Filled };
+  enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+  /// Resource path of the picture ("UI/Coin"); empty draws the colour alone.
+  std::string m_Sprite;
+  Type m_Type = Type::Simple;
+  FillMethod m_FillMethod = FillMethod::Radial360;
+  /// Which edge or corner the fill starts from (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
+  /// radial: 0 bottom, 1 right, 2 top, 3 left).
+  int m_FillOrigin = 0;
+  /// [Limit: 0..1; read through fillAmount(), which clamps]
+  float m_FillAmount = 1;
+  bool m_FillClockwise = true;
+  bool m_PreserveAspect = false;
+
+  const std::string& sprite() const { return m_Sprite; }
+  void SetSprite(std::string path) { m_Sprite = std::move(path); }
+  float fillAmount() const { return Mathf::Clamp01(m_FillAmount); }
+  void SetFillAmount(float amount) { m_FillAmount = Mathf::Clamp01(amount); }
+  Type type() const { return m_Type; }
+  void SetType(Type t) { m_Type = t; }
+  FillMethod fillMethod() const { return m_FillMethod; }
+  void SetFillMethod(FillMethod m) { m_FillMethod = m; }
+};
+
+}  // namespace Engine

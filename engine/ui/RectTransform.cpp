@@ -1,0 +1,171 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace Engine {
+namespace {
+
+// A root screen-space canvas on this object, or null.
+const Canvas* ScreenCanvasOn(const RectTransform* rt) {
+  const Canvas* c = rt->GetComponent<Canvas>();
+  return c && c->coversScreen() ? c : nullptr;
+}
+
+// A root world-space canvas keeps the Transform it was given.
+bool OwnsItsTransform(const RectTransform* rt) {
+  const Canvas* c = rt->GetComponent<Canvas>();
+  return c && c->m_RenderMode == Canvas::RenderMode::WorldSpace && c->isRootCanvas();
+}
+
+}  // namespace
+
+RectTransform* RectTransform::Of(SceneObject* object) {
+  if (!object) return nullptr;
+  if (auto* rt = object->GetComponent<RectTransform>()) return rt;
+  return object->AddComponent<RectTransform>();
+}
+
+void RectTransform::Changed() { LayoutRebuilder::MarkLayoutForRebuild(this); }
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  if (v == m_AnchorMin) return;
+  m_AnchorMin = v;
+  Changed();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+  if (v == m_AnchorMax) return;
+  m_AnchorMax = v;
+  Changed();
+}
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  if (v == m_AnchoredPosition) return;
+  m_AnchoredPosition = v;
+  Changed();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+  if (v == m_SizeDelta) return;
+  m_SizeDelta = v;
+  Changed();
+}
+void RectTransform::SetPivot(Vector2 v) {
+  if (v == m_Pivot) return;
+  m_Pivot = v;
+  Changed();
+}
+
+Vector2 RectTransform::offsetMin() const { return m_AnchoredPosition - m_SizeDelta * m_Pivot; }
+Vector2 RectTransform::offsetMax() const { return m_AnchoredPosition + m_SizeDelta * (Vector2(1) - m_Pivot); }
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  const Vector2 offset = v - offsetMin();
+  m_SizeDelta -= offset;
+  m_AnchoredPosition += offset * (Vector2(1) - m_Pivot);
+  Changed();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  const Vector2 offset = v - offsetMax();
+  m_SizeDelta += offset;
+  m_AnchoredPosition += offset * m_Pivot;
+  Changed();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const int i = static_cast<int>(axis);
+  Vector2 sd = m_SizeDelta;
+  sd[i] = size - parentRect().size()[i] * (m_AnchorMax[i] - m_AnchorMin[i]);
+  SetSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  const int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  const bool fromEnd = edge == Edge::Top || edge == Edge::Right;
+  const float anchor = fromEnd ? 1.0f : 0.0f;
+  Vector2 aMin = m_AnchorMin, aMax = m_AnchorMax, sd = m_SizeDelta, ap = m_AnchoredPosition;
+  aMin[i] = anchor;
+  aMax[i] = anchor;
+  sd[i] = size;
+  ap[i] = fromEnd ? -inset - size * (1 - m_Pivot[i]) : inset + size * m_Pivot[i];
+  if (aMin == m_AnchorMin && aMax == m_AnchorMax && sd == m_SizeDelta && ap == m_AnchoredPosition) return;
+  m_AnchorMin = aMin;
+  m_AnchorMax = aMax;
+  m_SizeDelta = sd;
+  m_AnchoredPosition = ap;
+  Changed();
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+  Transform* p = transform() ? transform()->parent() : nullptr;
+  return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+  if (const RectTransform* p = parentRectTransform()) return p->rect();
+  return Rect();
+}
+
+Rect RectTransform::rect() const {
+  if (const Canvas* c = ScreenCanvasOn(this)) {
+    const Vector2 size = c->canvasSize();
+    return Rect(-0.5f * size, size);
+  }
+  const Rect p = parentRect();
+  const Vector2 anchorSpan = p.size() * (m_AnchorMax - m_AnchorMin);
+  const Vector2 size = anchorSpan + m_SizeDelta;
+  return Rect(-m_Pivot * size, size);
+}
+
+Vector2 RectTransform::localPivotPosition() const {
+  if (ScreenCanvasOn(this)) return Canvas::screenSize() * 0.5f;
+  const Rect p = parentRect();
+  const Vector2 aMin = p.min() + p.size() * m_AnchorMin;
+  const Vector2 aMax = p.min() + p.size() * m_AnchorMax;
+  return aMin + (aMax - aMin) * m_Pivot + m_AnchoredPosition;
+}
+
+Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+void RectTransform::SyncOwnTransform() const {
+  Transform* t = transform();
+  if (!t || OwnsItsTransform(this)) return;
+  const Vector3 lp = t->localPosition();
+  if (const Canvas* c = ScreenCanvasOn(this)) {
+    const Vector2 centre = Canvas::screenSize() * 0.5f;
+    const float f = c->scaleFactor();
+    if (lp.x != centre.x || lp.y != centre.y) t->SetLocalPosition({centre, lp.z});
+    if (t->localScale() != Vector3(f)) t->SetLocalScale(Vector3(f));
+    return;
+  }
+  const Vector2 p = localPivotPosition();
+  if (lp.x != p.x || lp.y != p.y) t->SetLocalPosition({p, lp.z});
+}
+
+void RectTransform::SyncTransforms() const {
+  if (const RectTransform* p = parentRectTransform()) p->SyncTransforms();
+  SyncOwnTransform();
+}
+
+void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
+  const Rect r = rect();
+  corners[0] = {r.xMin(), r.yMin(), 0};
+  corners[1] = {r.xMin(), r.yMax(), 0};
+  corners[2] = {r.xMax(), r.yMax(), 0};
+  corners[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+  SyncTransforms();
+  GetLocalCorners(corners);
+  for (int i = 0; i < 4; ++i) corners[i] = transform()->TransformPoint(corners[i]);
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
+  SyncTransforms();
+  const Vector3 local = transform()->InverseTransformPoint(Vector3(screenPoint, 0));
+  return rect().Contains({local.x, local.y});
+}
+
+}  // namespace Engine
