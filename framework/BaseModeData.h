@@ -3,6 +3,7 @@
 // template of the mode object and its icon. FrameworkModeData adds the number of bots in a match.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/data/Asset.h"
 #include "engine/data/Template.h"
@@ -14,8 +15,8 @@ class BaseModeData : public Engine::DataAsset {
  public:
   uint8_t Index() const { return m_Index; }
   const std::shared_ptr<Engine::Template>& ModePrefab() const { return m_ModePrefab; }
-  /// The mode's icon. A picture asset; typed as a plain asset until the renderer's picture type lands.
-  const std::shared_ptr<Engine::Asset>& Sprite() const { return m_Sprite; }
+  /// Resource path of the mode's icon picture (what an Image's sprite takes).
+  const std::string& Sprite() const { return m_Sprite; }
 
   /// The first mode data under "Modes/" (in the loader's order) whose index is `index`, else null.
   static std::shared_ptr<BaseModeData> LoadMode(uint8_t index);
@@ -23,7 +24,7 @@ class BaseModeData : public Engine::DataAsset {
   uint8_t m_Index = 0;
   /// Template whose root carries a BaseMode.
   std::shared_ptr<Engine::Template> m_ModePrefab;
-  std::shared_ptr<Engine::Asset> m_Sprite;
+  std::string m_Sprite;
 };
 
 class FrameworkModeData : public BaseModeData {

@@ -3,15 +3,20 @@
 #include <fmt/format.h>
 
 #include "engine/core/Random.h"
-#include "engine/data/Resources.h"
+#include "engine/data/AssetIO.h"
 #include "engine/settings/StoredSettings.h"
 #include "framework/StoredKeys.h"
 
 namespace Framework {
 
-const std::vector<std::shared_ptr<Engine::Asset>>& FrameworkData::ChatStickers() {
+const std::vector<std::string>& FrameworkData::ChatStickers() {
   if (!s_ChatStickersLoaded) {
-    s_ChatStickers = Engine::Resources::LoadAll<Engine::Asset>("ChatStickers/");
+    // Pictures are named by resource path (an Image's sprite); the picture files themselves are PNGs.
+    const std::string root = "Resources/";
+    for (const std::string& file : Engine::AssetIO::ListFiles(root + "ChatStickers")) {
+      if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) continue;
+      s_ChatStickers.push_back(file.substr(root.size(), file.size() - root.size() - 4));
+    }
     s_ChatStickersLoaded = true;
   }
   return s_ChatStickers;

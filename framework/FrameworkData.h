@@ -21,8 +21,8 @@ class FrameworkData : public Engine::DataAsset {
   /// Power-ups cost no coins and their button waits 8 seconds.
   bool ABFreePowerups() const { return m_ABFreePowerups; }
 
-  /// Every picture under "ChatStickers/", loaded on first use and kept.
-  static const std::vector<std::shared_ptr<Engine::Asset>>& ChatStickers();
+  /// Resource paths of every picture under "ChatStickers/" (path order), found on first use and kept.
+  static const std::vector<std::string>& ChatStickers();
   /// The player's nickname (key "Nickname"); created and stored as "Player{0}" on the first read.
   static std::string Nickname();
   static void SetNickname(const std::string& value);
@@ -35,7 +35,7 @@ class FrameworkData : public Engine::DataAsset {
   bool m_ABFreePowerups = false;
 
  private:
-  static inline std::vector<std::shared_ptr<Engine::Asset>> s_ChatStickers;
+  static inline std::vector<std::string> s_ChatStickers;
   static inline bool s_ChatStickersLoaded = false;
 };
 

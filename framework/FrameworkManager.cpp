@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/platform/Platform.h"
 #include "framework/BaseModeData.h"
 #include "framework/FrameworkData.h"
 #include "framework/GameComponents.h"
@@ -128,9 +129,9 @@ void FrameworkManager::OnPlayerWin() {
 }
 
 bool FrameworkManager::IsLowEndDevice() {
-  // No desktop build is a weak phone: the desktop reports its memory as unknown and no API level.
-  // The platform layer's system information feeds the rule on devices that have one.
-  return IsLowEndDevice(0, {}, false);
+  // There is no editor: only the device's memory and its operating-system text decide.
+  const Engine::SystemInfo& system = Engine::Platform::systemInfo();
+  return IsLowEndDevice(system.systemMemorySize(), system.operatingSystem(), false);
 }
 
 bool FrameworkManager::IsLowEndDevice(int systemMemoryMB, std::string_view operatingSystem, bool isEditor) {

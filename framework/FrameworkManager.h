@@ -42,7 +42,7 @@ class FrameworkManager : public Toolkit::Singleton<FrameworkManager> {
   /// The local match description: actor 0 the player, actors 1 … BotCount bots, the mode's index.
   NetworkMatch GenerateDebugNetworkMatch() const;
 
-  /// Whether the device is weak (no game operation asks). Reads the device's memory and OS text.
+  /// Whether the device is weak (no game operation asks), from the platform's system information.
   static bool IsLowEndDevice();
   /// The rule itself: memory in MB (0 = unknown), the operating-system description, editor or not.
   static bool IsLowEndDevice(int systemMemoryMB, std::string_view operatingSystem, bool isEditor);

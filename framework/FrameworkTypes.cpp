@@ -4,10 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
-#if __has_include("engine/ui/Image.h")
 #include "engine/ui/Image.h"
-#define LIFT_HAS_UI_IMAGE 1
-#endif
 #include "framework/AudioClipSet.h"
 #include "framework/AudioManager.h"
 #include "framework/BaseMode.h"
@@ -78,14 +75,8 @@ void RegisterFrameworkTypes() {
   TypeRegistry::Register<Maps::MapManager>("Framework.Maps.MapManager")
       .Field("m_Maps", &Maps::MapManager::m_Maps)
       .Field("m_LoadScreen", &Maps::MapManager::m_LoadScreen);
-  {
-    auto loadScreen = TypeRegistry::Register<UI::LoadScreen>("Framework.UI.LoadScreen");
-#ifdef LIFT_HAS_UI_IMAGE
-    loadScreen.Field("m_ProgressBar", &UI::LoadScreen::m_ProgressBar);
-#else
-    (void)loadScreen;
-#endif
-  }
+  TypeRegistry::Register<UI::LoadScreen>("Framework.UI.LoadScreen")
+      .Field("m_ProgressBar", &UI::LoadScreen::m_ProgressBar);
   TypeRegistry::Register<Maps::MapMusicPlayer>("Framework.Maps.MapMusicPlayer")
       .Field("m_AudioSource", &Maps::MapMusicPlayer::m_AudioSource)
       .Field("m_MenuMusic", &Maps::MapMusicPlayer::m_MenuMusic)

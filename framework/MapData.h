@@ -14,13 +14,13 @@ namespace Framework::Maps {
 class MapData : public Engine::DataAsset {
   ENGINE_TYPE(MapData)
  public:
-  /// A picture asset; typed as a plain asset until the renderer's picture type lands.
-  const std::shared_ptr<Engine::Asset>& Icon() const { return m_Icon; }
+  /// Resource path of the map's icon picture (what an Image's sprite takes).
+  const std::string& Icon() const { return m_Icon; }
   const std::string& Title() const { return m_Title; }
   const std::string& SceneName() const { return m_SceneName; }
   const std::shared_ptr<Engine::AudioClip>& MapMusic() const { return m_MapMusic; }
 
-  std::shared_ptr<Engine::Asset> m_Icon;
+  std::string m_Icon;
   std::string m_Title;
   std::string m_SceneName;
   std::shared_ptr<Engine::AudioClip> m_MapMusic;

@@ -14,7 +14,10 @@
 #include "framework/BaseModeData.h"
 #include "framework/FrameworkMode.h"
 #include "framework/GameMatch.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "framework/MapManager.h"
+#include "framework/MapMusicPlayer.h"
 #include "framework/NetworkManager.h"
 #include "framework/SaveManager.h"
 #include "tests/framework/FrameworkTestWorld.h"
@@ -264,6 +267,28 @@ TEST_F(DriverTest, RestartEndsAsLostAndStartsAgainOnTheSameMap) {
   EXPECT_EQ(PlayerCharacter::Local()->gameObject()->scene(), Engine::SceneManager::GetActiveScene());
 }
 
+TEST_F(DriverTest, TheMusicFollowsTheGameFromTheMenuToTheMapAndBack) {
+  MatchEvents events;
+  FrameworkManager* driver = StartScene(0);
+  auto* music = Engine::FindObjectOfType<Framework::Maps::MapMusicPlayer>();
+  ASSERT_NE(music, nullptr);
+  Engine::AudioSource* source = music->m_AudioSource.Get();
+  ASSERT_NE(source, nullptr);
+  ASSERT_NE(source->clip(), nullptr);
+  EXPECT_EQ(source->clip()->name(), "Menu");  // the first clip, without a fade
+
+  driver->StartGame();
+  ASSERT_TRUE(WaitForMatchStarted(events));
+  ASSERT_TRUE(StepUntil([&] { return source->clip()->name() == "MapTune"; }));
+  EXPECT_FLOAT_EQ(source->m_Volume, 0.8f);
+  EXPECT_TRUE(source->isPlaying());
+
+  driver->EndGame(false);
+  ASSERT_TRUE(StepUntil([&] { return source->clip()->name() == "Menu"; }));
+  EXPECT_EQ(Engine::SceneManager::GetActiveScene()->name(), "Game");
+  EXPECT_FLOAT_EQ(source->m_Volume, 0.8f);
+}
+
 TEST_F(DriverTest, PausingTheMatchClearsIsActive) {
   MatchEvents events;
   FrameworkManager* driver = StartScene(0);
@@ -280,6 +305,19 @@ TEST_F(DriverTest, DataAssetsLoadOnFirstUse) {
   Framework::FrameworkData* data = FrameworkManager::FrameworkData();
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(FrameworkManager::FrameworkData(), data);
+}
+
+TEST(LowEndDevice, TheDeviceIsAskedThroughThePlatform) {
+  Engine::Platform::Fakes fakes = Engine::Platform::InstallFakes();
+  fakes.systemInfo->memoryMB = 1536;
+  EXPECT_TRUE(FrameworkManager::IsLowEndDevice());
+  fakes.systemInfo->memoryMB = 6000;
+  fakes.systemInfo->os = "Android OS 14 / API-34 (UP1A)";
+  EXPECT_FALSE(FrameworkManager::IsLowEndDevice());
+  fakes.systemInfo->os = "Android OS 6.0 / API-23 (MRA58K)";
+  Engine::LogCapture capture;
+  EXPECT_TRUE(FrameworkManager::IsLowEndDevice());
+  Engine::Platform::Reset();
 }
 
 TEST(LowEndDevice, MemoryOrApiLevelTellsAWeakDevice) {

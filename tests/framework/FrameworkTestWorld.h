@@ -27,6 +27,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/platform/Platform.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/AudioManager.h"
 #include "framework/Coins.h"
@@ -75,6 +77,7 @@ inline void ResetGameStatics() {
   Engine::Resources::Clear();
   Engine::TweenManager::Clear();
   Engine::Audio::Reset();
+  Engine::Platform::Reset();
 }
 
 class FrameworkFixture : public ::testing::Test {
@@ -110,6 +113,7 @@ class FrameworkFixture : public ::testing::Test {
     Engine::InitializeData();
     Engine::RegisterAudioTypes();
     Engine::RegisterPhysicsTypes();
+    Engine::RegisterUiTypes();
     Toolkit::RegisterTypes();
     RegisterFrameworkTypes();
     RegisterCharacterTypes();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Image.h"
 #include "framework/LoadScreen.h"
 #include "framework/Map.h"
 #include "framework/MapData.h"
@@ -49,6 +50,7 @@ TEST_F(MapTest, StoredIndexOutOfRangeIsResetWhenTheManagerStarts) {
     EXPECT_EQ(maps->CurrentMapData()->Title(), c.title);
     EXPECT_EQ(maps->Maps().size(), 3u);
   }
+  EXPECT_EQ(MapManager::Instance()->Maps()[0]->Icon(), "Maps/IconA");
 }
 
 TEST_F(MapTest, CompletingTheLastMapWrapsToTheFirst) {
@@ -82,6 +84,8 @@ TEST_F(MapTest, LoadingShowsTheScreenThenMakesTheMapActiveAndFindsItsMap) {
   }));
 
   EXPECT_TRUE(screenShownAtLoad);
+  ASSERT_NE(screen->m_ProgressBar, nullptr);
+  EXPECT_FLOAT_EQ(screen->m_ProgressBar->fillAmount(), 0);  // hidden again with an empty bar
   EXPECT_FALSE(screen->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(screen->Progress(), 0);
   // The bar fills to 1 while the scene waits for activation, and never goes back while loading.
@@ -98,6 +102,7 @@ TEST_F(MapTest, TheLoadWaitsAQuarterSecondAtAFullBar) {
   bool loaded = false;
   maps->StartMap([&] { loaded = true; });
   ASSERT_TRUE(StepUntil([&] { return Screen()->Progress() >= 1; }));
+  EXPECT_FLOAT_EQ(Screen()->m_ProgressBar->fillAmount(), 1);
   const float full = Engine::Time::time();
   ASSERT_TRUE(StepUntil([&] { return loaded; }));
   EXPECT_GE(Engine::Time::time() - full, 0.25f);

@@ -103,10 +103,10 @@ TEST_F(SaveTest, TheDefaultSkinComesFromTheGameData) {
   EXPECT_EQ(Framework::FrameworkManager::GameData()->DefaultPlayerSkin(), "Character_9");
 }
 
-TEST_F(SaveTest, ChatStickersAreLoadedOnceAndKept) {
-  UseGameAssets();
-  const auto& first = Framework::FrameworkData::ChatStickers();
-  EXPECT_EQ(&Framework::FrameworkData::ChatStickers(), &first);
+TEST_F(SaveTest, ChatStickersAreThePicturesOfTheirFolder) {
+  const auto& stickers = Framework::FrameworkData::ChatStickers();
+  EXPECT_EQ(stickers, (std::vector<std::string>{"ChatStickers/Heart", "ChatStickers/Wave"}));
+  EXPECT_EQ(&Framework::FrameworkData::ChatStickers(), &stickers);
 }
 
 }  // namespace
