@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -232,8 +233,12 @@ class ComparingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // The fastest repetition: other work on the machine only ever adds time.
     for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
+      if (r.run_type == Run::RT_Iteration && m_Times.count(r.run_name.function_name) &&
+          m_Times[r.run_name.function_name] <= r.GetAdjustedRealTime())
+        continue;
       m_Times[r.run_name.function_name] = r.GetAdjustedRealTime();
     }
   }
@@ -259,15 +264,30 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   BuildLevel();
-  // Ours and Bullet's alternate, so both sides of a pair run under the same machine conditions.
-  benchmark::RegisterBenchmark("Raycast/Ours", RaycastOurs);
-  benchmark::RegisterBenchmark("Raycast/Bullet", RaycastBullet);
-  benchmark::RegisterBenchmark("SphereCast/Ours", SphereCastOurs);
-  benchmark::RegisterBenchmark("SphereCast/Bullet", SphereCastBullet);
-  benchmark::RegisterBenchmark("CapsuleCast/Ours", CapsuleCastOurs);
-  benchmark::RegisterBenchmark("CapsuleCast/Bullet", CapsuleCastBullet);
-  benchmark::RegisterBenchmark("OverlapSphere/Ours", OverlapSphereOurs);
-  benchmark::RegisterBenchmark("OverlapSphere/Bullet", OverlapSphereBullet);
+  // Each side runs five times, the repetitions of all eight interleaved at random, so a burst of load
+  // on the machine does not land on one side only; the summary compares the fastest repetitions.
+  auto reg = [](const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, fn)
+        ->Repetitions(5)
+        ->MinTime(0.2)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+  };
+  reg("Raycast/Ours", RaycastOurs);
+  reg("Raycast/Bullet", RaycastBullet);
+  reg("SphereCast/Ours", SphereCastOurs);
+  reg("SphereCast/Bullet", SphereCastBullet);
+  reg("CapsuleCast/Ours", CapsuleCastOurs);
+  reg("CapsuleCast/Bullet", CapsuleCastBullet);
+  reg("OverlapSphere/Ours", OverlapSphereOurs);
+  reg("OverlapSphere/Bullet", OverlapSphereBullet);
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given |= std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  if (!given) args.push_back(interleave);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ComparingReporter reporter;

@@ -745,7 +745,6 @@ void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0.0f)) return;
   m->Sync();
   m->UpdateSolverIterations();
-  m->lastStepDt = dt;
   m->world.stepSimulation(dt, 0, dt);
   m->WriteBack();
   m->FindEvents();

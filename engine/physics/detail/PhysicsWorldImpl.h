@@ -78,7 +78,6 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> stepTriggers, stepContacts;  // being built
   std::vector<Event> events;
   std::vector<ContactPoint> eventContacts;
-  float lastStepDt = 0.02f;
 
   // Cached shapes and objects for queries (set per query, never allocated per query).
   btSphereShape querySphere{0.5f};

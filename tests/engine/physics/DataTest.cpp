@@ -64,6 +64,13 @@ TEST_F(DataTest, SceneFileBuildsCollidersBodiesAndJoints) {
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast(Vector3(-5, 5, 0), Vector3(0, -1, 0), hit, 100, 1 << 3, QueryTriggerInteraction::Collide));
   EXPECT_EQ(hit.collider, zoneCollider);
+
+  // Unloading the scene takes everything out of the world.
+  SceneManager::UnloadSceneAsync(room);
+  Frames(2);
+  EXPECT_EQ(PhysicsWorld::Instance()->colliderCount(), 0);
+  EXPECT_EQ(PhysicsWorld::Instance()->bodyCount(), 0);
+  EXPECT_FALSE(Physics::Raycast(Vector3(6, 5, 0), Vector3(0, -1, 0), hit));
 }
 
 }  // namespace
