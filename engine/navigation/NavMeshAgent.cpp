@@ -339,7 +339,7 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     // Not on a navmesh yet: try to join one at the new place.
     if (m_UpdatePosition) transform()->SetPosition(position);
     auto* nav = NavigationSystem::Instance();
-    return nav && isActiveAndEnabled() && nav->TryBind(this);
+    return nav && isActiveAndEnabled() && nav->TryBind(this, true);
   }
   const NavMeshData& data = *m_Instance->data;
   uint32_t ref;

@@ -143,7 +143,7 @@ void NavigationSystem::AfterUpdate() { Step(Time::deltaTime()); }
 
 void NavigationSystem::Step(float dt) {
   if (!m_Unbound.empty() && !m_Instances.empty())
-    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m_Unbound)) TryBind(a);
+    for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m_Unbound)) TryBind(a, true);
   if (!(dt > 0.0f)) return;  // paused: nothing moves
   for (auto& inst : m_Instances) {
     if (inst->agents.empty()) continue;
@@ -179,6 +179,9 @@ NavMeshData* NavigationSystem::AddNavMesh(std::unique_ptr<NavMeshData> data, Sce
   }
   NavMeshData* raw = inst->data.get();
   m_Instances.push_back(std::move(inst));
+  // Agents waiting for a navmesh (those of a scene that just loaded) join now, so their Start can
+  // already set destinations.
+  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m_Unbound)) TryBind(a, false);
   return raw;
 }
 
@@ -267,7 +270,7 @@ void NavigationSystem::RefreshLink(const OffMeshLink* link, bool open) {
 
 void NavigationSystem::Register(NavMeshAgent* agent) {
   if (agent->m_Instance || std::find(m_Unbound.begin(), m_Unbound.end(), agent) != m_Unbound.end()) return;
-  if (!TryBind(agent)) m_Unbound.push_back(agent);
+  if (!TryBind(agent, false)) m_Unbound.push_back(agent);
 }
 
 void NavigationSystem::Unregister(NavMeshAgent* agent) {
@@ -275,7 +278,7 @@ void NavigationSystem::Unregister(NavMeshAgent* agent) {
   if (agent->m_Instance) agent->Unbind();
 }
 
-bool NavigationSystem::TryBind(NavMeshAgent* agent) {
+bool NavigationSystem::TryBind(NavMeshAgent* agent, bool warn) {
   if (agent->m_Instance) return true;
   const Vector3 at = agent->transform()->position() - Vector3(0, agent->m_BaseOffset, 0);
   for (auto& inst : m_Instances) {
@@ -302,7 +305,7 @@ bool NavigationSystem::TryBind(NavMeshAgent* agent) {
     agent->WriteTransform(0.0f);
     return true;
   }
-  if (!agent->m_WarnedOffMesh && !m_Instances.empty()) {
+  if (warn && !agent->m_WarnedOffMesh && !m_Instances.empty()) {
     agent->m_WarnedOffMesh = true;
     Log::Warning("NavMeshAgent '{}' at ({:.2f}, {:.2f}, {:.2f}) is not close enough to a navmesh; it joins one "
                  "when it gets near",

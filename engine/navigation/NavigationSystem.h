@@ -72,7 +72,8 @@ class NavigationSystem : public EngineSystem {
   friend class NavMeshAgent;
   void Register(NavMeshAgent* agent);
   void Unregister(NavMeshAgent* agent);
-  bool TryBind(NavMeshAgent* agent);
+  /// Puts the agent on the first navmesh near it; `warn`: say so (once) when there is none.
+  bool TryBind(NavMeshAgent* agent, bool warn);
   bool GrowCrowd(NavMeshInstance& instance);
   void OnSceneLoaded(Scene* scene);
 

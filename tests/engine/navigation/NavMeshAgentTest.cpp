@@ -99,6 +99,16 @@ TEST_F(NavAgentTest, MovesAtItsSpeedAndFacesWhereItGoes) {
   EXPECT_NEAR(glm::length(agent->velocity()), 2.0f, 0.1f);
   EXPECT_NEAR(agent->desiredVelocity().z, -2.0f, 0.1f);
   EXPECT_GT(glm::dot(agent->transform()->forward(), Vec3::back), 0.99f);
+
+  // With updateUpAxis off it turns about its own (tilted) up axis and keeps the tilt.
+  agent->SetUpdateUpAxis(false);
+  agent->transform()->SetRotation(Euler(0, 0, 20));
+  const Vector3 tiltedUp = agent->transform()->up();
+  ASSERT_TRUE(agent->SetDestination({6, 0, 1}));
+  m_World.Step(40);
+  EXPECT_GT(glm::dot(agent->transform()->up(), tiltedUp), 0.999f);
+  const Vector3 v = agent->velocity() - tiltedUp * glm::dot(agent->velocity(), tiltedUp);
+  EXPECT_GT(glm::dot(agent->transform()->forward(), glm::normalize(v)), 0.99f);
 }
 
 TEST_F(NavAgentTest, StoppingDistanceStopsShortOfTheDestination) {
@@ -123,6 +133,7 @@ TEST_F(NavAgentTest, DestinationOffTheMeshOrAgentOffTheMeshIsRefused) {
   LogCapture log;
   NavMeshAgent* stray = MakeAgent({100, 0, 100}, "Stray");
   EXPECT_FALSE(stray->isOnNavMesh());
+  m_World.Step();
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "'Stray' at (100.00, 0.00, 100.00) is not close enough"));
   EXPECT_FALSE(stray->SetDestination(kEastOfWall));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "'Stray': SetDestination needs an active agent"));
@@ -184,27 +195,42 @@ TEST_F(NavAgentTest, MovingTheObjectMovesTheAgent) {
   EXPECT_LT(glm::distance(agent->nextPosition(), kAcrossGap), 0.01f);
 }
 
-TEST_F(NavAgentTest, CrossesTheJumpLinkByItselfAndReportsItMeanwhile) {
-  NavMeshAgent* agent = MakeAgent(kBeforeGap);
-  ASSERT_TRUE(agent->SetDestination(kAcrossGap));
-  OffMeshLinkData seen;
-  float highestZOnLink = 0;
-  ASSERT_TRUE(StepUntil([&] {
-    if (agent->isOnOffMeshLink()) {
-      seen = agent->currentOffMeshLinkData();
-      highestZOnLink = std::max(highestZOnLink, agent->transform()->position().z);
-    }
-    return Arrived(agent);
-  }));
-  ASSERT_TRUE(seen.valid);
-  EXPECT_EQ(seen.kind, OffMeshLinkKind::JumpAcross);
-  EXPECT_EQ(seen.area, NavMesh::GetAreaFromName("Jump"));
-  EXPECT_LT(seen.startPos.z, kGapNearZ);
-  EXPECT_GT(seen.endPos.z, kGapFarZ);
-  EXPECT_GT(highestZOnLink, kGapNearZ) << "the object was moved over the gap";
-  EXPECT_FALSE(agent->isOnOffMeshLink());
-  EXPECT_FALSE(agent->currentOffMeshLinkData().valid);
-  EXPECT_LT(glm::distance(agent->transform()->position(), kAcrossGap), 0.15f);
+TEST_F(NavAgentTest, CrossesLinksByItselfAndReportsThemMeanwhile) {
+  struct Case {
+    const char* name;
+    Vector3 from, to;
+    OffMeshLinkKind kind;
+    std::function<bool(const Vector3&)> movedOverTheLink;
+  };
+  const Case cases[] = {
+      {"jump across the gap", kBeforeGap, kAcrossGap, OffMeshLinkKind::JumpAcross,
+       [](const Vector3& p) { return p.z > kGapNearZ && p.z < kGapFarZ; }},
+      {"drop from the ledge", kOnLedge, kBelowLedge, OffMeshLinkKind::DropDown,
+       [](const Vector3& p) { return p.z < 6.0f && p.y > 0.5f && p.y < 1.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMeshAgent* agent = MakeAgent(c.from);
+    ASSERT_TRUE(agent->SetDestination(c.to));
+    OffMeshLinkData seen;
+    bool overTheLink = false;
+    ASSERT_TRUE(StepUntil([&] {
+      if (agent->isOnOffMeshLink()) {
+        seen = agent->currentOffMeshLinkData();
+        overTheLink = overTheLink || c.movedOverTheLink(agent->transform()->position());
+      }
+      return Arrived(agent);
+    }));
+    ASSERT_TRUE(seen.valid);
+    EXPECT_EQ(seen.kind, c.kind);
+    EXPECT_EQ(seen.area, NavMesh::GetAreaFromName("Jump"));
+    EXPECT_LT(glm::distance(seen.startPos, c.from), glm::distance(seen.endPos, c.from));
+    EXPECT_TRUE(overTheLink) << "the object was carried along the link";
+    EXPECT_FALSE(agent->isOnOffMeshLink());
+    EXPECT_FALSE(agent->currentOffMeshLinkData().valid);
+    EXPECT_LT(glm::distance(agent->transform()->position(), c.to), 0.15f);
+    DestroyImmediate(agent->gameObject());
+  }
 }
 
 TEST_F(NavAgentTest, WithoutAutoTraverseItWaitsAtTheLinkUntilTheGameCompletesIt) {

@@ -99,8 +99,7 @@ TEST_F(NavSceneFile, LoadingTheSceneBuildsItsNavmeshWithItsLinks) {
   EXPECT_FLOAT_EQ(runner->speed(), 5.0f);
   EXPECT_FALSE(runner->autoTraverseOffMeshLink());
   EXPECT_EQ(runner->obstacleAvoidanceType(), ObstacleAvoidanceType::LowQualityObstacleAvoidance);
-  m_World.Step();
-  ASSERT_TRUE(runner->isOnNavMesh());
+  ASSERT_TRUE(runner->isOnNavMesh()) << "joined the navmesh as soon as its scene's mesh was built";
   ASSERT_TRUE(runner->SetDestination(kAcrossGap));
   for (int i = 0; i < 600 && !runner->isOnOffMeshLink(); ++i) m_World.Step();
   ASSERT_TRUE(runner->isOnOffMeshLink());
