@@ -2,6 +2,7 @@
 
 #include "character/CharacterTypes.h"
 #include "engine/data/JsonSceneSource.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "toolkit/ToolkitTypes.h"
 
@@ -10,6 +11,7 @@ namespace Lift {
 void RegisterAllTypes() {
   Engine::InitializeData();
   Toolkit::RegisterTypes();
+  Engine::RegisterPhysicsTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
 }
