@@ -46,6 +46,7 @@ class BaseCharacter : public Engine::Component {
   /// Reached through the health's OnReviveEvent: re-centres the body and skin, publishes "OnCharacterRevive".
   virtual void OnRevive();
 
+  /// Find the components and connect the hooks / disconnect them; overrides call these first.
   void Awake() override;
   void OnDestroy() override;
 

@@ -14,6 +14,7 @@ class CharacterMonitor : public Engine::Component {
   /// Stores the character; monitors override it (and call the base).
   virtual void OnAttachCharacter(BaseCharacter* character);
 
+  /// Subscribe and unsubscribe "OnLocalCharacterSpawned"; monitors that override them call these.
   void Awake() override;
   void OnDestroy() override;
 

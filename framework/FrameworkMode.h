@@ -16,6 +16,7 @@ class FrameworkMode : public BaseMode {
  public:
   bool IsFinished() const { return m_IsFinished; }
 
+  /// Subscribe and unsubscribe "OnMatchStarted"; derived modes that override them call these first.
   void Awake() override;
   void OnDestroy() override;
 
