@@ -1,0 +1,38 @@
+#pragma once
+// The hitting volume on an enemy's body: when the player's collider enters it, the player loses one
+// hit point and is pushed away, and the volume stays off for m_HitTime seconds.
+#include "engine/core/Component.h"
+
+namespace Engine {
+class Collider;
+}
+namespace Controller::Character {
+class NpcCharacter;
+}
+
+namespace Framework::Lift {
+
+class EnemyHitTrigger : public Engine::Component {
+  ENGINE_TYPE(EnemyHitTrigger)
+ public:
+  /// Game time (NetworkManager::GetTime) of the last hit.
+  float LastHitTime() const { return m_LastHitTime; }
+  Engine::Collider* HitCollider() const { return m_Collider.Get(); }
+
+  void Awake() override;
+  void Update() override;
+  void OnTriggerEnter(Engine::Collider* other) override;
+
+  /// The enemy this volume belongs to; its nearest NpcCharacter upward when not set.
+  Engine::Ref<Controller::Character::NpcCharacter> m_EnemyCharacter;
+  /// Seconds before the volume can hit again. [Units: s]
+  float m_HitTime = 2;
+  /// Push strength factor (the push is m_Force × 100 × (up + the volume's forward)).
+  float m_Force = 10;
+
+ private:
+  Engine::Ref<Engine::Collider> m_Collider;
+  float m_LastHitTime = 0;
+};
+
+}  // namespace Framework::Lift
