@@ -39,6 +39,7 @@ void Set(float* f, const Vector3& v) {
   f[2] = v.z;
 }
 float Dist2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool PathPendingState(unsigned char s) {
   return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -295,7 +296,7 @@ Vector3 NavMeshAgent::velocity() const {
 
 void NavMeshAgent::SetVelocity(const Vector3& v) {
   dtCrowdAgent* ag = CrowdAgent();
-  if (!ag || m_LinkPhase != LinkPhase::None) return;
+  if (!ag || m_LinkPhase != LinkPhase::None || !Finite(v)) return;
   Set(ag->vel, v);
 }
 
@@ -312,7 +313,7 @@ Vector3 NavMeshAgent::nextPosition() const {
 
 void NavMeshAgent::SetNextPosition(const Vector3& position) {
   dtCrowdAgent* ag = CrowdAgent();
-  if (!ag || m_LinkPhase != LinkPhase::None || ag->state != DT_CROWDAGENT_STATE_WALKING) return;
+  if (!ag || m_LinkPhase != LinkPhase::None || ag->state != DT_CROWDAGENT_STATE_WALKING || !Finite(position)) return;
   const Vector3 target = position - Vector3(0, m_BaseOffset, 0);
   NavMeshData& data = *m_Instance->data;
   const dtQueryFilter* filter = m_Instance->crowd->getFilter(m_FilterSlot);
@@ -602,6 +603,7 @@ void NavMeshAgent::BeforeCrowdStep(float dt) {
 void NavMeshAgent::AfterCrowdStep(float dt) {
   dtCrowdAgent* ag = CrowdAgent();
   if (!ag) return;
+  m_RemainingFrame = -1;  // the agent moved: a distance asked earlier this frame is stale
   if (m_RadiusShrunk) {
     m_RadiusShrunk = false;
     PushParams();

@@ -11,6 +11,7 @@
 // crosses it at its speed. With it off, the agent walks to the start and waits there
 // (isOnOffMeshLink, currentOffMeshLinkData) without touching its object, so the game can play a jump;
 // CompleteOffMeshLink() then places it at the link's end and it goes on to its destination.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -92,7 +93,7 @@ class NavMeshAgent : public Component {
   float height() const { return m_Height; }
   void SetHeight(float v);
   float baseOffset() const { return m_BaseOffset; }
-  void SetBaseOffset(float v) { m_BaseOffset = v; }
+  void SetBaseOffset(float v) { m_BaseOffset = std::isfinite(v) ? v : 0.0f; }
   int areaMask() const { return m_AreaMask; }
   void SetAreaMask(int mask);
   ObstacleAvoidanceType obstacleAvoidanceType() const { return m_ObstacleAvoidanceType; }
