@@ -421,7 +421,7 @@ class ComparingReporter : public benchmark::ConsoleReporter {
     };
     const Pair pairs[] = {
         {"Build", "Build/Ours", "Build/Recast", "ours < 40000 us", 0, 40000},
-        {"LoadBaked", "LoadBaked/Ours", "LoadBaked/Detour", "ours < 5000 us", 0, 5000},
+        {"LoadBaked", "LoadBaked/Ours", "LoadBaked/Detour", "ours < 5000 us (raw: dtNavMesh::init alone)", 0, 5000},
         {"Agents7", "Agents7/Ours", "Agents7/Detour", "ratio <= 1.15, ours < 40 us", 1.15, 40},
         {"Agents200", "Agents200/Ours", "Agents200/Detour", "ratio <= 1.15", 1.15, 0},
     };
