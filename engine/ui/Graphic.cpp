@@ -37,22 +37,43 @@ void Text::SetFontSize(int size) {
   if (rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rectTransform());
 }
 
-std::string Text::plainText() const { return m_RichText ? RichText::StripTags(m_Text) : m_Text; }
+const std::string& Text::plainText() const {
+  // m_Text may be written directly (by a data file, by a test): compare rather than trust a flag.
+  if (!m_HavePlain || m_PlainRich != m_RichText || m_PlainSource != m_Text) {
+    m_PlainSource = m_Text;
+    m_PlainRich = m_RichText;
+    m_Plain = m_RichText ? RichText::StripTags(m_Text) : m_Text;
+    m_HavePlain = true;
+    m_Measures[0].valid = m_Measures[1].valid = false;
+  }
+  return m_Plain;
+}
+
+Vector2 Text::Measure(float wrapWidth) const {
+  const std::string& plain = plainText();  // first: it drops the remembered size when the text changed
+  const TextMeasurer& measurer = TextMeasure::Get();
+  const MeasureKey key{TextMeasure::Generation(), static_cast<float>(m_FontSize), wrapWidth, m_LineSpacing, bold()};
+  MeasureSlot& slot = m_Measures[wrapWidth > 0 ? 1 : 0];
+  if (!slot.valid || !(key == slot.key)) {
+    slot.size = measurer.Measure(plain, key.fontSize, key.bold, wrapWidth, m_LineSpacing);
+    slot.key = key;
+    slot.valid = true;
+  }
+  return slot.size;
+}
 
 std::vector<TextRun> Text::runs() const {
   if (m_RichText) return RichText::Parse(m_Text, m_Color, bold());
   return {TextRun{m_Text, m_Color, bold(), m_FontStyle == FontStyle::Italic || m_FontStyle == FontStyle::BoldAndItalic}};
 }
 
-float Text::preferredWidth() const {
-  return TextMeasure::Get().Measure(plainText(), static_cast<float>(m_FontSize), bold(), 0, m_LineSpacing).x;
-}
+float Text::preferredWidth() const { return Measure(0).x; }
 
 float Text::preferredHeight() const {
   const float width = m_HorizontalOverflow == HorizontalWrapMode::Wrap && rectTransform()
                           ? std::max(rectTransform()->rect().width, 1e-3f)
                           : 0.0f;
-  return TextMeasure::Get().Measure(plainText(), static_cast<float>(m_FontSize), bold(), width, m_LineSpacing).y;
+  return Measure(width).y;
 }
 
 }  // namespace Engine

@@ -22,38 +22,36 @@ float LayoutProperty(const RectTransform* rect, int axis, SizeKind kind, float f
   if (!rect || !rect->gameObject()) return fallback;
   float value = fallback;
   int priority = INT_MIN;
-  for (const auto& c : rect->gameObject()->components()) {
-    if (c->IsDestroyRequested() || !c->isActiveAndEnabled()) continue;
-    float v;
-    int p;
-    if (auto* e = dynamic_cast<const LayoutElement*>(c.get())) {
-      if (e->m_IgnoreLayout) continue;
-      p = 1;
-      v = kind == SizeKind::Min         ? (axis == 0 ? e->m_MinWidth : e->m_MinHeight)
-          : kind == SizeKind::Preferred ? (axis == 0 ? e->m_PreferredWidth : e->m_PreferredHeight)
-                                        : (axis == 0 ? e->m_FlexibleWidth : e->m_FlexibleHeight);
-    } else if (auto* g = dynamic_cast<const HorizontalOrVerticalLayoutGroup*>(c.get())) {
-      p = 0;
-      v = kind == SizeKind::Min         ? g->totalMinSize(axis)
-          : kind == SizeKind::Preferred ? g->totalPreferredSize(axis)
-                                        : g->totalFlexibleSize(axis);
-    } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
-      p = 0;
-      v = kind == SizeKind::Min ? 0 : kind == SizeKind::Preferred ? (axis == 0 ? t->preferredWidth() : t->preferredHeight()) : -1;
-    } else {
-      continue;
-    }
-    if (v < 0) continue;
-    if (p > priority || (p == priority && v > value)) {
+  auto offer = [&](float v, int p) {
+    if (v >= 0 && (p > priority || (p == priority && v > value))) {
       value = v;
       priority = p;
     }
+  };
+  const RectTransform::LayoutParts& parts = rect->parts();
+  if (const LayoutElement* e = parts.element; e && e->isActiveAndEnabled() && !e->m_IgnoreLayout) {
+    offer(kind == SizeKind::Min         ? (axis == 0 ? e->m_MinWidth : e->m_MinHeight)
+          : kind == SizeKind::Preferred ? (axis == 0 ? e->m_PreferredWidth : e->m_PreferredHeight)
+                                        : (axis == 0 ? e->m_FlexibleWidth : e->m_FlexibleHeight),
+          1);
+  }
+  if (const HorizontalOrVerticalLayoutGroup* g = parts.group; g && g->isActiveAndEnabled()) {
+    offer(kind == SizeKind::Min         ? g->totalMinSize(axis)
+          : kind == SizeKind::Preferred ? g->totalPreferredSize(axis)
+                                        : g->totalFlexibleSize(axis),
+          0);
+  }
+  if (const Text* t = parts.text; t && t->isActiveAndEnabled()) {
+    offer(kind == SizeKind::Min         ? 0
+          : kind == SizeKind::Preferred ? (axis == 0 ? t->preferredWidth() : t->preferredHeight())
+                                        : -1,
+          0);
   }
   return value;
 }
 
-bool IgnoresLayout(const SceneObject* o) {
-  const LayoutElement* e = o->GetComponent<LayoutElement>();
+bool IgnoresLayout(const RectTransform* rt) {
+  const LayoutElement* e = rt->parts().element;
   return e && e->enabled() && e->m_IgnoreLayout;
 }
 
@@ -98,8 +96,8 @@ void HorizontalOrVerticalLayoutGroup::GatherChildren() {
   for (int i = 0; i < t->childCount(); ++i) {
     Transform* child = t->GetChild(m_ReverseArrangement ? t->childCount() - 1 - i : i);
     SceneObject* o = child->gameObject();
-    if (!o->activeInHierarchy() || IgnoresLayout(o)) continue;
-    if (auto* rt = o->GetComponent<RectTransform>()) m_Children.push_back(rt);
+    if (!o->activeInHierarchy()) continue;
+    if (RectTransform* rt = RectTransform::Find(o); rt && !IgnoresLayout(rt)) m_Children.push_back(rt);
   }
 }
 
@@ -215,7 +213,7 @@ uint64_t HorizontalOrVerticalLayoutGroup::Signature() const {
     h = Mix(h, reinterpret_cast<uintptr_t>(child));
     h = Mix(h, child->gameObject()->activeInHierarchy() ? 1 : 2);
     // Children whose size the group does not set are placed by their own size.
-    if (const RectTransform* rt = child->GetComponent<RectTransform>()) {
+    if (const RectTransform* rt = RectTransform::Find(child->gameObject())) {
       h = Mix(h, std::bit_cast<uint32_t>(rt->sizeDelta().x));
       h = Mix(h, std::bit_cast<uint32_t>(rt->sizeDelta().y));
     }

@@ -22,13 +22,13 @@ State& S() {
 }
 
 bool HasGroup(const RectTransform* rt) {
-  auto* g = rt->GetComponent<HorizontalOrVerticalLayoutGroup>();
+  auto* g = rt->parts().group;
   return g && g->isActiveAndEnabled();
 }
 
 bool HasController(const RectTransform* rt) {
   if (HasGroup(rt)) return true;
-  auto* f = rt->GetComponent<ContentSizeFitter>();
+  auto* f = rt->parts().fitter;
   return f && f->isActiveAndEnabled();
 }
 
@@ -36,27 +36,30 @@ template <typename Fn>
 void ForEachChildRect(RectTransform* rt, Fn&& fn) {
   for (Transform* child : rt->transform()->children()) {
     if (!child->gameObject()->activeInHierarchy()) continue;
-    if (auto* c = child->GetComponent<RectTransform>()) fn(c);
+    if (auto* c = RectTransform::Find(child->gameObject())) fn(c);
   }
+}
+
+HorizontalOrVerticalLayoutGroup* EnabledGroup(const RectTransform* rt) {
+  auto* g = rt->parts().group;
+  return g && g->isActiveAndEnabled() ? g : nullptr;
 }
 
 // Children first: a group's needs depend on its children's.
 void Calculate(RectTransform* rt, int axis) {
   ForEachChildRect(rt, [axis](RectTransform* c) { Calculate(c, axis); });
-  for (auto* g : rt->gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>())
-    if (g->isActiveAndEnabled()) g->CalculateLayoutInput(axis);
+  if (auto* g = EnabledGroup(rt)) g->CalculateLayoutInput(axis);
 }
 
 // Parents first: an element sizes itself (fitter), then places its children, then they do the same.
 void Control(RectTransform* rt, int axis) {
-  if (auto* f = rt->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->SetLayout(axis);
-  for (auto* g : rt->gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>())
-    if (g->isActiveAndEnabled()) g->SetLayout(axis);
+  if (auto* f = rt->parts().fitter; f && f->isActiveAndEnabled()) f->SetLayout(axis);
+  if (auto* g = EnabledGroup(rt)) g->SetLayout(axis);
   ForEachChildRect(rt, [axis](RectTransform* c) { Control(c, axis); });
 }
 
 void Remember(RectTransform* rt) {
-  for (auto* g : rt->gameObject()->GetComponents<HorizontalOrVerticalLayoutGroup>()) g->RememberSignature();
+  if (auto* g = EnabledGroup(rt)) g->RememberSignature();
   ForEachChildRect(rt, [](RectTransform* c) { Remember(c); });
 }
 

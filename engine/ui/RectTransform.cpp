@@ -1,22 +1,26 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/Text.h"
 
 namespace Engine {
 namespace {
 
 // A root screen-space canvas on this object, or null.
 const Canvas* ScreenCanvasOn(const RectTransform* rt) {
-  const Canvas* c = rt->GetComponent<Canvas>();
+  const Canvas* c = rt->parts().canvas;
   return c && c->coversScreen() ? c : nullptr;
 }
 
 // A root world-space canvas keeps the Transform it was given.
 bool OwnsItsTransform(const RectTransform* rt) {
-  const Canvas* c = rt->GetComponent<Canvas>();
+  const Canvas* c = rt->parts().canvas;
   return c && c->m_RenderMode == Canvas::RenderMode::WorldSpace && c->isRootCanvas();
 }
 
@@ -26,6 +30,36 @@ RectTransform* RectTransform::Of(SceneObject* object) {
   if (!object) return nullptr;
   if (auto* rt = object->GetComponent<RectTransform>()) return rt;
   return object->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::Find(const SceneObject* object) {
+  if (!object) return nullptr;
+  // An exact type check per component is far cheaper than dynamic_cast's walk over each one's bases.
+  for (const auto& c : object->components())
+    if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyRequested()) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
+const RectTransform::LayoutParts& RectTransform::parts() const {
+  const SceneObject* o = gameObject();
+  if (!o) return m_Parts;
+  const auto& list = o->components();
+  const Component* last = list.empty() ? nullptr : list.back().get();
+  // Adding appends and destroying erases, so the count and the last entry tell when the list changed.
+  if (list.size() == m_PartsCount && last == m_PartsLast) return m_Parts;
+  m_Parts = LayoutParts{};
+  for (const auto& c : list) {
+    if (c->IsDestroyRequested()) continue;
+    Component* p = c.get();
+    if (!m_Parts.canvas) m_Parts.canvas = dynamic_cast<Canvas*>(p);
+    if (!m_Parts.text) m_Parts.text = dynamic_cast<Text*>(p);
+    if (!m_Parts.element) m_Parts.element = dynamic_cast<LayoutElement*>(p);
+    if (!m_Parts.group) m_Parts.group = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(p);
+    if (!m_Parts.fitter) m_Parts.fitter = dynamic_cast<ContentSizeFitter*>(p);
+  }
+  m_PartsCount = list.size();
+  m_PartsLast = last;
+  return m_Parts;
 }
 
 void RectTransform::Changed() { LayoutRebuilder::MarkLayoutForRebuild(this); }
@@ -98,8 +132,12 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 RectTransform* RectTransform::parentRectTransform() const {
-  Transform* p = transform() ? transform()->parent() : nullptr;
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  const Transform* p = transform() ? transform()->parent() : nullptr;
+  if (!p) return nullptr;
+  if (p == m_ParentSeen && m_ParentRect) return m_ParentRect.Get();
+  m_ParentSeen = p;
+  m_ParentRect = Find(p->gameObject());
+  return m_ParentRect.Get();
 }
 
 Rect RectTransform::parentRect() const {

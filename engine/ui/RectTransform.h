@@ -17,6 +17,10 @@
 namespace Engine {
 
 class Canvas;
+class ContentSizeFitter;
+class HorizontalOrVerticalLayoutGroup;
+class LayoutElement;
+class Text;
 
 class RectTransform : public Component {
   ENGINE_TYPE(RectTransform)
@@ -33,6 +37,19 @@ class RectTransform : public Component {
 
   /// The RectTransform of `object`, added when it has none.
   static RectTransform* Of(SceneObject* object);
+  /// The RectTransform of `object`, or null (cheaper than GetComponent).
+  static RectTransform* Find(const SceneObject* object);
+
+  /// The components of this object that layout consults (null when absent). Looked up again only when
+  /// the object's component list changes, so layout passes do not search component lists.
+  struct LayoutParts {
+    Canvas* canvas = nullptr;
+    Text* text = nullptr;
+    LayoutElement* element = nullptr;
+    HorizontalOrVerticalLayoutGroup* group = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+  };
+  const LayoutParts& parts() const;
 
   Vector2 anchorMin() const { return m_AnchorMin; }
   Vector2 anchorMax() const { return m_AnchorMax; }
@@ -77,6 +94,12 @@ class RectTransform : public Component {
  private:
   void Changed();
   void SyncOwnTransform() const;
+
+  mutable LayoutParts m_Parts;
+  mutable size_t m_PartsCount = ~size_t{0};
+  mutable const Component* m_PartsLast = nullptr;
+  mutable const Transform* m_ParentSeen = nullptr;
+  mutable Ref<RectTransform> m_ParentRect;
 };
 
 }  // namespace Engine

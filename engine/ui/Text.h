@@ -37,7 +37,7 @@ class Text : public Graphic {
   void SetAlignment(TextAnchor a) { m_Alignment = a; }
 
   /// The text as shown, without markup.
-  std::string plainText() const;
+  const std::string& plainText() const;
   /// Styled runs for drawing (one run when rich text is off).
   std::vector<TextRun> runs() const;
 
@@ -47,6 +47,25 @@ class Text : public Graphic {
 
  private:
   bool bold() const { return m_FontStyle == FontStyle::Bold || m_FontStyle == FontStyle::BoldAndItalic; }
+  Vector2 Measure(float wrapWidth) const;
+
+  // Layout asks for the same sizes several times per rebuild: remember the last answer.
+  mutable std::string m_PlainSource, m_Plain;
+  mutable bool m_PlainRich = true;
+  mutable bool m_HavePlain = false;
+  struct MeasureKey {
+    uint64_t measurer;  // TextMeasure::Generation()
+    float fontSize, wrapWidth, lineSpacing;
+    bool bold;
+    bool operator==(const MeasureKey&) const = default;
+  };
+  // Two slots: the one-line size (preferred width) and the wrapped size (preferred height).
+  struct MeasureSlot {
+    MeasureKey key{};
+    Vector2 size{0, 0};
+    bool valid = false;
+  };
+  mutable MeasureSlot m_Measures[2];
 };
 
 }  // namespace Engine

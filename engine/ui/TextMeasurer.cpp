@@ -7,6 +7,8 @@
 namespace Engine {
 namespace {
 
+uint64_t g_Generation = 1;
+
 std::shared_ptr<TextMeasurer>& Current() {
   static std::shared_ptr<TextMeasurer> m = std::make_shared<ApproximateTextMeasurer>();
   return m;
@@ -74,6 +76,8 @@ Vector2 ApproximateTextMeasurer::Measure(std::string_view text, float fontSize, 
 const TextMeasurer& TextMeasure::Get() { return *Current(); }
 void TextMeasure::Set(std::shared_ptr<TextMeasurer> measurer) {
   Current() = measurer ? std::move(measurer) : std::make_shared<ApproximateTextMeasurer>();
+  ++g_Generation;
 }
+uint64_t TextMeasure::Generation() { return g_Generation; }
 
 }  // namespace Engine

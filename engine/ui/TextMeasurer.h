@@ -1,6 +1,7 @@
 #pragma once
 // How big a text is when drawn. The renderer installs one that asks the real font; until then (and in
 // headless runs) an approximation stands in, so layouts that depend on text size behave alike.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -31,6 +32,8 @@ namespace TextMeasure {
 const TextMeasurer& Get();
 /// Installs a measurer; null puts the approximation back.
 void Set(std::shared_ptr<TextMeasurer> measurer);
+/// Changes whenever a measurer is installed (texts remember sizes per measurer).
+uint64_t Generation();
 }  // namespace TextMeasure
 
 }  // namespace Engine
