@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetIO.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsSystem.h"
 
@@ -27,6 +28,7 @@ bool Game::Boot() {
   Engine::Application::AddSystem(std::make_shared<Engine::StoredSettingsSystem>());
 
   RegisterAllTypes();
+  Engine::NavigationSystem::Install();
 
   Engine::Scene* start = Engine::SceneManager::LoadScene("Game");
   if (!start) {

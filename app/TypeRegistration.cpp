@@ -2,6 +2,7 @@
 
 #include "character/CharacterTypes.h"
 #include "engine/data/JsonSceneSource.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "toolkit/ToolkitTypes.h"
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
   Engine::InitializeData();
   Toolkit::RegisterTypes();
   Engine::RegisterPhysicsTypes();
+  Engine::RegisterNavigationTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
 }
