@@ -1,5 +1,7 @@
 // The elevator HUD on a running floor: floor number, machine counter, the two countdowns, and the work
 // panel that launches mini-games as the machine's progress grows.
+#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@
 #include "lift/UITimer.h"
 #include "tests/lift/LiftTestWorld.h"
 #include "toolkit/EventHandler.h"
+#include "ui/Indicator.h"
+#include "ui/OffScreenIndicator.h"
 
 namespace LiftTest {
 namespace {
@@ -86,6 +90,36 @@ TEST_F(HudTest, TheCounterAndTheCountdownsFollowTheFloor) {
   EXPECT_EQ(TextOf(liftTimer), "The elevator will leave in 14");
   ASSERT_TRUE(StepUntil([&] { return Lift()->State() == LiftState::Closed; }, 15));
   EXPECT_FALSE(liftTimer->gameObject()->activeSelf());
+}
+
+TEST_F(HudTest, MarkersPointAtTheMachinesUntilDoneAndThenAtTheElevator) {
+  Play("Maps/Office");
+  auto* markers = Mode()->OffScreenIndicator();
+  ASSERT_NE(markers, nullptr);
+  // The machines hear the match start newest subscriber first: compare the targets as a set.
+  auto targets = [&] {
+    std::set<const Engine::Transform*> out;
+    for (const auto& marker : markers->Indicators()) out.insert(marker->Target());
+    return out;
+  };
+  auto machines = [&](std::initializer_list<size_t> indices) {
+    std::set<const Engine::Transform*> out;
+    for (size_t i : indices) out.insert(Map()->Tasks()[i]->transform());
+    return out;
+  };
+  ASSERT_EQ(markers->Indicators().size(), 3u);
+  EXPECT_EQ(targets(), machines({0, 1, 2}));
+  for (const auto& marker : markers->Indicators())
+    EXPECT_EQ(marker->Offset(), Engine::Vector3(0, 1, 0)) << "one unit above the machine";
+  Map()->Tasks()[1]->AddProgress(1.0f);
+  Step();
+  EXPECT_EQ(targets(), machines({0, 2}));
+  Map()->Tasks()[0]->AddProgress(1.0f);
+  Map()->Tasks()[2]->AddProgress(1.0f);
+  Step();
+  ASSERT_EQ(markers->Indicators().size(), 1u);
+  EXPECT_EQ(markers->Indicators()[0]->Target(), Lift()->BotAwaitPoint());
+  EXPECT_EQ(markers->Indicators()[0]->Offset(), Engine::Vec3::zero);
 }
 
 class WorkPanelTest : public HudTest {
