@@ -40,6 +40,8 @@ bool Component::isActiveAndEnabled() const {
 void Component::Update() { m_Ticks &= static_cast<uint8_t>(~kTickUpdate); }
 void Component::FixedUpdate() { m_Ticks &= static_cast<uint8_t>(~kTickFixed); }
 void Component::LateUpdate() { m_Ticks &= static_cast<uint8_t>(~kTickLate); }
+// The same trick tells the animator which components take over its root motion.
+void Component::OnAnimatorMove() { m_NoAnimatorMove = true; }
 
 CoroutineHandle Component::StartCoroutine(Coroutine routine) {
   return CoroutineHandle(Runtime::StartCoroutine(this, std::move(routine)));

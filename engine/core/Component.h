@@ -46,7 +46,11 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider* other) {}
   virtual void OnTriggerExit(Collider* other) {}
   virtual void OnCollisionEnter(const Collision& collision) {}
-  virtual void OnAnimatorMove() {}
+  /// After the animator of this object has evaluated: an override takes over its root motion (the
+  /// animator then leaves the transform alone). Like Update, an override must not call the base.
+  virtual void OnAnimatorMove();
+  /// False once the base OnAnimatorMove has run, that is when the component does not override it.
+  bool handlesAnimatorMove() const { return !m_NoAnimatorMove; }
 
   // Lookup on the same object / its children / its parents.
   template <typename T> T* GetComponent() const;
@@ -71,6 +75,7 @@ class Component : public Object {
   // Which of the per-frame hooks may be overridden; the base versions clear their bit when called.
   uint8_t m_Ticks = 0x7;
   bool m_HasCoroutines = false;
+  bool m_NoAnimatorMove = false;  // set by the base OnAnimatorMove
   int m_ListIndex = -1;
 };
 
