@@ -20,6 +20,7 @@
 #include "lift/LiftObject.h"
 #include "lift/LiftState.h"
 #include "lift/MiniGame.h"
+#include "lift/OffsetAnimation.h"
 #include "lift/QteMiniGame.h"
 #include "lift/RespawnCollider.h"
 #include "lift/Task.h"
@@ -112,4 +113,7 @@ void RegisterLiftTypes() {
   TypeRegistry::Register<UI::UITask>("Framework.UI.UITask")
       .Field("m_ProgressBar", &UI::UITask::m_ProgressBar)
       .Field("m_MiniGamesParent", &UI::UITask::m_MiniGamesParent);
+  TypeRegistry::Register<UI::OffsetAnimation>("Framework.UI.OffsetAnimation")
+      .Field("delay", &UI::OffsetAnimation::delay)
+      .Field("startDelay", &UI::OffsetAnimation::startDelay);
 }
