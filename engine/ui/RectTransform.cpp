@@ -74,21 +74,14 @@ void RectTransform::SetAnchorMax(Vector2 v) {
   m_AnchorMax = v;
   Changed();
 }
-void RectTransform::SetAnchoredPosition(Vector2 v) {
-  if (v == m_AnchoredPosition) return;
-  m_AnchoredPosition = v;
-  Changed();
-}
+// Moving an element changes no size, so it needs no layout (a scrolled list is not laid out again).
+void RectTransform::SetAnchoredPosition(Vector2 v) { m_AnchoredPosition = v; }
 void RectTransform::SetSizeDelta(Vector2 v) {
   if (v == m_SizeDelta) return;
   m_SizeDelta = v;
   Changed();
 }
-void RectTransform::SetPivot(Vector2 v) {
-  if (v == m_Pivot) return;
-  m_Pivot = v;
-  Changed();
-}
+void RectTransform::SetPivot(Vector2 v) { m_Pivot = v; }
 
 Vector2 RectTransform::offsetMin() const { return m_AnchoredPosition - m_SizeDelta * m_Pivot; }
 Vector2 RectTransform::offsetMax() const { return m_AnchoredPosition + m_SizeDelta * (Vector2(1) - m_Pivot); }

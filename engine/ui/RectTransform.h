@@ -28,7 +28,7 @@ class RectTransform : public Component {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
 
-  // Serialised fields (set them through the setters in game code, so layouts hear of it).
+  // Serialised fields (set them through the setters in game code: size changes reach the layouts).
   Vector2 m_AnchorMin{0.5f, 0.5f};
   Vector2 m_AnchorMax{0.5f, 0.5f};
   Vector2 m_AnchoredPosition{0, 0};
