@@ -31,6 +31,8 @@ void AudioSystem::Render() { Step(Time::unscaledDeltaTime()); }
 void AudioSystem::Shutdown() {
   R().sources.clear();
   R().listeners.clear();
+  // After the scenes are gone: the device backend closes last, and the next run starts at full volume.
+  Audio::Reset();
 }
 
 void AudioSystem::Step(float unscaledDelta) {

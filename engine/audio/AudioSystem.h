@@ -15,6 +15,7 @@ class AudioSystem final : public EngineSystem {
  public:
   const char* SystemName() const override { return "Audio"; }
   void Render() override;
+  /// Forgets the sources, releases the backend (a null one takes its place) and resets the mixer.
   void Shutdown() override;
 
   /// Runs the audio update once with an explicit delta (tests without a frame loop).

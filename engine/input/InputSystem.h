@@ -14,6 +14,8 @@ class InputSystem final : public EngineSystem {
   int Order() const override { return std::numeric_limits<int>::min(); }
   const char* SystemName() const override { return "Input"; }
   void BeginFrame() override { Input::BeginFrame(Time::unscaledDeltaTime()); }
+  /// The end of the run: sources go and nothing stays held into the next one.
+  void Shutdown() override { Input::Reset(); }
 };
 
 }  // namespace Engine

@@ -57,6 +57,7 @@ void UiSystem::RemoveIndexed(std::vector<T*>& v, T* item) {
 }
 
 void UiSystem::Render() { LayoutRebuilder::RebuildDirty(); }
+void UiSystem::Shutdown() { LayoutRebuilder::Clear(); }
 
 void UiSystem::Register(Canvas* c) {
   auto& v = R().canvases;

@@ -24,6 +24,8 @@ class UiSystem final : public EngineSystem {
   int Order() const override { return -1000; }
   const char* SystemName() const override { return "UI"; }
   void Render() override;
+  /// Drops pending layout work.
+  void Shutdown() override;
 
   static void Register(Canvas* c);
   static void Unregister(Canvas* c);

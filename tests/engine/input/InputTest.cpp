@@ -198,5 +198,14 @@ TEST_F(InputTest, ResetInputAxesStopsTheDrift) {
   EXPECT_EQ(Input::GetAxis("Horizontal"), 0);  // no gravity tail
 }
 
+TEST_F(InputTest, TheEndOfARunLetsGoOfEverything) {
+  pad->PressButton("Sprint");
+  world.Step();
+  ASSERT_TRUE(Input::GetButton("Sprint"));
+  EngineTestWorld::ResetEngine();  // Application::Shutdown: the input system shuts down
+  EXPECT_TRUE(Input::sources().empty());
+  EXPECT_FALSE(Input::GetButton("Sprint"));
+}
+
 }  // namespace
 }  // namespace Engine::Testing
