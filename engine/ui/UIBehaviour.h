@@ -1,5 +1,6 @@
 #pragma once
-// Base of the UI components: each lives on an object with a RectTransform (added in Awake if missing).
+// Base of the UI components: each lives on an object with a RectTransform (added in Awake if missing,
+// so a subclass that overrides Awake calls UIBehaviour::Awake first).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
