@@ -1,0 +1,56 @@
+#include "ui/UIGiftListPopup.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "toolkit/TransformExtensions.h"
+#include "ui/GiftData.h"
+#include "ui/UIGiftListItem.h"
+
+namespace Framework::UI {
+
+void UIGiftListPopup::Awake() {
+  m_IsOpened = true;
+  if (auto* rect = GetComponent<Engine::RectTransform>()) rect->SetAnchoredPosition({0, 0});
+  Hide();
+  BuildList();
+}
+
+void UIGiftListPopup::Show() {
+  m_IsOpened = true;
+  gameObject()->SetActive(true);
+}
+
+void UIGiftListPopup::Hide() {
+  m_IsOpened = false;
+  gameObject()->SetActive(false);
+}
+
+void UIGiftListPopup::BuildList() {
+  Engine::RectTransform* content = m_Content.Get();
+  if (!content) {
+    Engine::Log::Error("UIGiftListPopup '{}': m_Content is not set; the gift list stays empty", name());
+    return;
+  }
+  Toolkit::TransformExtensions::DestroyChildrenImmediate(content);
+  if (!m_ItemPrefab) {
+    Engine::Log::Error("UIGiftListPopup '{}': m_ItemPrefab is not set; the gift list stays empty", name());
+    return;
+  }
+  for (size_t i = 0; i < m_Gifts.size(); ++i) {
+    GiftData* gift = m_Gifts[i].get();
+    if (!gift) continue;  // a gift of an unknown type was left out when the list was read
+    Engine::SceneObject* row = m_ItemPrefab->Instantiate(content->transform());
+    UIGiftListItem* item = row ? row->GetComponent<UIGiftListItem>() : nullptr;
+    if (!item) {
+      Engine::Log::Error("UIGiftListPopup '{}': the template '{}' has no UIGiftListItem on its root", name(),
+                         m_ItemPrefab->resourcePath());
+      if (row) Engine::DestroyImmediate(row);
+      return;
+    }
+    item->Initialize(gift);
+  }
+}
+
+}  // namespace Framework::UI

@@ -1,0 +1,94 @@
+#pragma once
+// The top of the game's UI: switches between the menu layer and the in-match layer as the match
+// events arrive, holds the windows and displays other parts reach (load screen, menu window, shop,
+// coins, chat), hosts the gift timers' routines, and offers the shake every "not enough coins"
+// refusal plays.
+//
+//   before the first frame   input off, menu window shown, in-match layer off
+//   "OnMatchWillStart"       menu layer off (the load screen covers the map load)
+//   "OnMatchStarted"         menu window hidden, input and in-match layer on
+//   "OnMatchEnded"           in-match layer off, menu layer on, input off, menu window shown
+#include "engine/core/Object.h"
+#include "framework/GameFinish.h"
+#include "framework/GameMatch.h"
+#include "toolkit/Singleton.h"
+
+namespace Engine {
+class SceneObject;
+class Transform;
+}  // namespace Engine
+
+namespace Framework::UI {
+class LoadScreen;
+class UICoins;
+class UIMenuWindow;
+namespace Shop {
+class UIShopWindow;
+}
+namespace Chatting {
+class UIChat;
+}
+}  // namespace Framework::UI
+namespace Framework::Chatting {
+class FakeChat;
+}
+
+namespace Framework::UI {
+
+class UIManager : public Toolkit::Singleton<UIManager> {
+  ENGINE_TYPE(UIManager)
+ public:
+  static constexpr const char* kFullTypeName = "Framework.UI.UIManager";
+
+  /// The shared instance. The manager of the start scene answers as soon as it has woken, so the
+  /// UI waking in the same scene load (gift timers) reaches it rather than making a second one.
+  static UIManager* Instance();
+  /// Forgets the instance (code reload, tests).
+  static void ResetStatics();
+
+  /// Shakes `target` about its Z axis for half a second (75 degrees, 10 steps a second, fading out),
+  /// first completing any tween still running on it, and leaves it unrotated. Null: nothing.
+  static void DoShake(Engine::Transform* target);
+
+  Framework::UI::LoadScreen* LoadScreen() const { return m_LoadScreen.Get(); }
+  UIMenuWindow* MenuWindow() const { return m_MenuWindow.Get(); }
+  /// Null until the shop window is part of the game.
+  Shop::UIShopWindow* ShopWindow() const { return m_ShopWindow.Get(); }
+  UICoins* CoinsUI() const { return m_CoinsUI.Get(); }
+  /// Null until the simulated chat is part of the game.
+  Framework::Chatting::FakeChat* FakeChat() const { return m_FakeChat.Get(); }
+  /// Null until the chat window is part of the game.
+  Chatting::UIChat* ChatUI() const { return m_ChatUI.Get(); }
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  /// The on-screen input controls; active only while a match runs. Set in the editor.
+  Engine::Ref<Engine::SceneObject> m_Input;
+  /// The in-match layer. Set in the editor.
+  Engine::Ref<Engine::SceneObject> m_GameUI;
+  /// The menu layer. Set in the editor.
+  Engine::Ref<Engine::SceneObject> m_MenuUI;
+  /// The load screen the map manager drives. Set in the editor.
+  Engine::Ref<Framework::UI::LoadScreen> m_LoadScreen;
+  Engine::Ref<UIMenuWindow> m_MenuWindow;
+  /// Optional (the shop joins later): not read from data yet, null.
+  Engine::Ref<Shop::UIShopWindow> m_ShopWindow;
+  Engine::Ref<UICoins> m_CoinsUI;
+  /// Optional (the simulated chat joins later): not read from data yet, null.
+  Engine::Ref<Framework::Chatting::FakeChat> m_FakeChat;
+  /// Optional (the chat window joins later): not read from data yet, null.
+  Engine::Ref<Chatting::UIChat> m_ChatUI;
+
+ private:
+  void OnMatchPaused(bool isPaused) {}
+  void OnMatchStarted();
+  void OnMatchWillStart();
+  void OnMatchEnded(Framework::GameMatch::GameMatchResult result);
+  void OnGameFinished(Framework::GameFinish finishType) {}
+
+  static inline Engine::Ref<UIManager> s_Woken;
+};
+
+}  // namespace Framework::UI
