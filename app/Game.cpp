@@ -1,12 +1,15 @@
 #include "app/Game.h"
 
+#include <fstream>
+
+#include "app/AutoplayDriver.h"
 #include "app/TypeRegistration.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetIO.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsSystem.h"
 
@@ -28,7 +31,8 @@ bool Game::Boot() {
   Engine::Application::AddSystem(std::make_shared<Engine::StoredSettingsSystem>());
 
   RegisterAllTypes();
-  Engine::NavigationSystem::Install();
+  InstallEngineSystems();
+  if (!dataDir.empty()) Engine::Platform::SetDataDirectory(dataDir);
 
   Engine::Scene* start = Engine::SceneManager::LoadScene("Game");
   if (!start) {
@@ -36,6 +40,7 @@ bool Game::Boot() {
     return false;
   }
   Engine::Log::Info("Loaded the start scene \"{}\" ({} root objects)", start->name(), start->rootCount());
+  if (m_Options.autoplay) StartAutoplay();
   return true;
 }
 
@@ -50,9 +55,29 @@ int Game::Run() {
     if (m_Options.seconds && Engine::Time::time() >= *m_Options.seconds) break;
     Engine::Application::Tick();
   }
+  if (m_AutoplayFailed) {
+    Shutdown();
+    return 1;
+  }
   Engine::Log::Info("Stopping after {} frames, {:.2f} s of game time", Engine::Time::frameCount(), Engine::Time::time());
   Shutdown();
   return 0;
+}
+
+void Game::StartAutoplay() {
+  Engine::SceneObject* host = Engine::SceneObject::Create("[Autoplay]");
+  Engine::SceneManager::DontDestroyOnLoad(host);
+  auto* driver = host->AddComponent<AutoplayDriver>();
+  driver->m_Floors = m_Options.floors;
+  driver->onFinished = [this, driver] {
+    if (!m_Options.reportFile.empty()) {
+      std::ofstream out(m_Options.reportFile);
+      out << driver->ReportJson(m_Options.seed).dump(2) << "\n";
+      if (!out) Engine::Log::Error("Autoplay: the report could not be written to {}", m_Options.reportFile);
+    }
+    m_AutoplayFailed = driver->Failed();
+    Engine::Application::Quit();
+  };
 }
 
 void Game::Shutdown() { Engine::Application::Shutdown(); }

@@ -13,8 +13,10 @@ class Game {
  private:
   bool Boot();
   void Shutdown();
+  void StartAutoplay();
 
   CommandLine m_Options;
+  bool m_AutoplayFailed = false;
 };
 
 }  // namespace Lift

@@ -1,0 +1,194 @@
+#include "app/AutoplayDriver.h"
+
+#include "character/Health.h"
+#include "character/PlayerCharacter.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "framework/Coins.h"
+#include "framework/FrameworkManager.h"
+#include "framework/MapData.h"
+#include "framework/MapManager.h"
+#include "lift/LiftGameData.h"
+#include "lift/LiftMapData.h"
+#include "lift/LiftMode.h"
+#include "lift/LiftObject.h"
+#include "lift/MiniGame.h"
+#include "lift/Task.h"
+#include "toolkit/EventHandler.h"
+#include "toolkit/Events.h"
+#include "ui/UIFinishWindow.h"
+#include "ui/UIStartButton.h"
+
+namespace Lift {
+namespace {
+
+// Seconds of game time the finish window's reward may take to land before the driver goes on anyway.
+constexpr float kRewardTimeout = 15.0f;
+// A floor that has not finished after this long is stuck: the driver gives up on the run.
+constexpr float kFloorTimeout = 600.0f;
+
+Engine::Button* StartButton() {
+  auto* start = Engine::FindObjectOfType<Framework::UI::UIStartButton>();
+  return start ? start->GetComponent<Engine::Button>() : nullptr;
+}
+
+}  // namespace
+
+void AutoplayDriver::Awake() {
+  using Toolkit::EventHandler;
+  EventHandler::Subscribe(Toolkit::Events::OnMatchStarted, this, &AutoplayDriver::OnMatchStarted);
+  EventHandler::Subscribe(Toolkit::Events::OnGameFinished, this, &AutoplayDriver::OnGameFinished);
+  EventHandler::Subscribe(Toolkit::Events::OnMiniGameCompleted, this, &AutoplayDriver::OnMiniGameCompleted);
+}
+
+void AutoplayDriver::OnDestroy() {
+  using Toolkit::EventHandler;
+  EventHandler::Unsubscribe(Toolkit::Events::OnMatchStarted, this, &AutoplayDriver::OnMatchStarted);
+  EventHandler::Unsubscribe(Toolkit::Events::OnGameFinished, this, &AutoplayDriver::OnGameFinished);
+  EventHandler::Unsubscribe(Toolkit::Events::OnMiniGameCompleted, this, &AutoplayDriver::OnMiniGameCompleted);
+}
+
+void AutoplayDriver::Update() {
+  ++m_FramesInPhase;
+  switch (m_Phase) {
+    case Phase::Menu:
+      // Give the menu a frame to show itself, then press Start as a player would.
+      if (m_FramesInPhase == 2) {
+        if (Engine::Button* b = StartButton()) {
+          m_Current = FloorReport{};
+          m_Current.floor = Framework::Lift::LiftGameData::SavedFloor();
+          m_Current.coinsBefore = Framework::Coins::Value();
+          b->Click();
+        } else {
+          Engine::Log::Error("Autoplay: the menu has no start button");
+          Fail();
+        }
+      }
+      break;
+    case Phase::Playing:
+      if (Engine::Time::time() - m_PhaseStartTime > kFloorTimeout) {
+        Engine::Log::Error("Autoplay: floor {} did not finish within {} s", m_Current.floor, kFloorTimeout);
+        Fail();
+      }
+      break;
+    case Phase::Finished: {
+      // The reward flies into the wallet coin by coin; press the button once it has all landed.
+      bool landed = Framework::Coins::Value() >= m_ExpectedCoins;
+      if (landed || Engine::Time::time() - m_PhaseStartTime > kRewardTimeout) {
+        if (!landed) Engine::Log::Warning("Autoplay: the reward did not land within {} s", kRewardTimeout);
+        m_Current.coinsAfter = Framework::Coins::Value();
+        m_Reports.push_back(m_Current);
+        Engine::Log::Info("Autoplay: floor {} on {}: {} ({}) after {:.1f} s, machines {}/{}, coins {} -> {}",
+                          m_Current.floor, m_Current.map, m_Current.outcome, m_Current.cause, m_Current.gameSeconds,
+                          m_Current.machinesCompleted, m_Current.machinesTotal, m_Current.coinsBefore,
+                          m_Current.coinsAfter);
+        PressFinishButton();
+      }
+      break;
+    }
+    case Phase::Done:
+      break;
+  }
+}
+
+void AutoplayDriver::OnMatchStarted() {
+  if (m_Phase != Phase::Menu && m_Phase != Phase::Finished) return;
+  m_Phase = Phase::Playing;
+  m_FramesInPhase = 0;
+  m_PhaseStartTime = m_MatchStartTime = Engine::Time::time();
+  auto* maps = Framework::Maps::MapManager::Instance();
+  if (maps && maps->CurrentMapData()) {
+    m_Current.map = maps->CurrentMapData()->SceneName();
+    if (auto* lift = dynamic_cast<Framework::Lift::LiftMapData*>(maps->CurrentMapData()))
+      m_Current.machinesTotal = lift->TaskCount();
+  }
+}
+
+void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
+  if (m_Phase != Phase::Playing) return;
+  m_Current.outcome = finish == Framework::GameFinish::Win ? "Win" : "Lose";
+  m_Current.cause = finish == Framework::GameFinish::Win ? "elevator_entered" : LoseCause();
+  m_Current.gameSeconds = Engine::Time::time() - m_MatchStartTime;
+  if (auto* mode = Framework::Lift::LiftMode::Current()) m_Current.machinesCompleted = mode->CompletedTasks();
+  int reward = 0;
+  if (auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true)) reward = window->RewardFor(finish);
+  m_ExpectedCoins = Framework::Coins::Value() + reward;
+  m_Phase = Phase::Finished;
+  m_FramesInPhase = 0;
+  m_PhaseStartTime = Engine::Time::time();
+}
+
+void AutoplayDriver::OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess) {
+  if (m_Phase != Phase::Playing || !miniGame) return;
+  // Count only the player's mini-games: the one of the machine the player works at.
+  auto* player = Controller::Character::PlayerCharacter::Local();
+  bool players = false;
+  for (auto* task : Engine::FindObjectsOfType<Framework::Tasks::Task>())
+    players = players || (task->IsInteracting() && task->InteractingCharacter() == player && player);
+  if (!players) return;
+  if (isSuccess) ++m_Current.minigamesWon;
+  else ++m_Current.minigamesFailed;
+}
+
+void AutoplayDriver::Fail() {
+  m_Failed = true;
+  m_Phase = Phase::Done;
+  if (onFinished) onFinished();
+}
+
+std::string AutoplayDriver::LoseCause() const {
+  auto* player = Controller::Character::PlayerCharacter::Local();
+  if (player && player->Health() && !player->Health()->IsAlive()) return "death";
+  auto* lift = Engine::FindObjectOfType<Framework::Lift::LiftObject>();
+  if (lift && lift->State() == Framework::Lift::LiftState::Closed) return "elevator_closed";
+  return "countdown";
+}
+
+void AutoplayDriver::PressFinishButton() {
+  auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true);
+  bool last = static_cast<int>(m_Reports.size()) >= m_Floors;
+  Engine::Button* button = nullptr;
+  if (window) {
+    if (last) button = window->m_CloseButton.Get();
+    else if (m_Reports.back().outcome == "Win") button = window->m_NextButton.Get();
+    else button = window->m_RestartButton.Get();
+  }
+  if (!button) {
+    Engine::Log::Error("Autoplay: the finish window or its buttons are missing");
+    Fail();
+    return;
+  }
+  // The next floor starts with the wallet as it is now.
+  m_Current = FloorReport{};
+  m_Current.coinsBefore = Framework::Coins::Value();
+  // Next raises the floor before the next match starts; read it when that match starts.
+  button->Click();
+  m_Current.floor = Framework::Lift::LiftGameData::SavedFloor();
+  m_FramesInPhase = 0;
+  if (last) {
+    m_Phase = Phase::Done;
+    if (onFinished) onFinished();
+  }
+}
+
+nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
+  nlohmann::json floors = nlohmann::json::array();
+  for (const FloorReport& f : m_Reports) {
+    floors.push_back({{"floor", f.floor},
+                      {"map", f.map},
+                      {"outcome", f.outcome},
+                      {"cause", f.cause},
+                      {"game_seconds", std::round(f.gameSeconds * 100.0) / 100.0},
+                      {"machines_completed", f.machinesCompleted},
+                      {"machines_total", f.machinesTotal},
+                      {"coins_before", f.coinsBefore},
+                      {"coins_after", f.coinsAfter},
+                      {"minigames_won", f.minigamesWon},
+                      {"minigames_failed", f.minigamesFailed}});
+  }
+  return {{"seed", seed}, {"floors", floors}};
+}
+
+}  // namespace Lift

@@ -1,0 +1,71 @@
+#pragma once
+// Plays the game by itself for headless runs: presses the menu's Start button, lets each floor run to
+// its outcome, waits for the finish window's reward to land in the wallet, then presses Next after a
+// win, Restart after a loss and Close after the last floor. It records one report entry per floor.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "framework/GameFinish.h"
+
+namespace Framework::Tasks {
+class MiniGame;
+}
+
+namespace Lift {
+
+struct FloorReport {
+  int floor = 0;
+  std::string map;
+  std::string outcome;  // "Win" or "Lose"
+  std::string cause;    // "countdown", "death", "elevator_closed", "elevator_entered"
+  double gameSeconds = 0;
+  int machinesCompleted = 0;
+  int machinesTotal = 0;
+  int coinsBefore = 0;
+  int coinsAfter = 0;
+  int minigamesWon = 0;
+  int minigamesFailed = 0;
+};
+
+class AutoplayDriver : public Engine::Component {
+  ENGINE_TYPE(AutoplayDriver)
+ public:
+  /// How many floors to play before closing the finish window and stopping.
+  int m_Floors = 1;
+  /// Called once when the last floor has been closed.
+  std::function<void()> onFinished;
+
+  const std::vector<FloorReport>& Floors() const { return m_Reports; }
+  /// True when the run could not go on (a missing button, a floor that never ended).
+  bool Failed() const { return m_Failed; }
+  /// {"seed": ..., "floors": [...]} as the report file holds it.
+  nlohmann::json ReportJson(uint32_t seed) const;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+ private:
+  enum class Phase { Menu, Playing, Finished, Done };
+  void OnMatchStarted();
+  void OnGameFinished(Framework::GameFinish finish);
+  void OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess);
+  std::string LoseCause() const;
+  void PressFinishButton();
+  void Fail();
+
+  Phase m_Phase = Phase::Menu;
+  bool m_Failed = false;
+  int m_FramesInPhase = 0;
+  float m_PhaseStartTime = 0;
+  float m_MatchStartTime = 0;
+  int m_ExpectedCoins = 0;
+  FloorReport m_Current;
+  std::vector<FloorReport> m_Reports;
+};
+
+}  // namespace Lift
