@@ -1,6 +1,9 @@
 #include "character/FrameworkCharacter.h"
 
+#include <algorithm>
+
 #include "character/BaseCharacter.h"
+#include "engine/core/Time.h"
 #include "framework/INetworkCharacter.h"
 #include "toolkit/EventHandler.h"
 
@@ -24,8 +27,53 @@ void FrameworkCharacter::Start() { OnSpawned(); }
 
 void FrameworkCharacter::OnSpawned() {
   // Placeholder: the skin choice (the saved player skin for PlayerCharacter::Local, the skin manager's
-  // choice for a bot, given to the skin handler) and Initialize on every power-up of m_PowerUps arrive
-  // with the skin catalogue and the power-ups.
+  // choice for a bot, given to the skin handler) arrives with the skin catalogue.
+  for (const auto& powerUp : m_PowerUps)
+    if (powerUp) powerUp->Initialize(this);
+}
+
+Framework::Powerups::PowerUp* FrameworkCharacter::GetPowerUp(std::type_index type) const {
+  for (const auto& p : m_PowerUps)
+    if (p && std::type_index(typeid(*p)) == type) return p.get();
+  return nullptr;
+}
+
+bool FrameworkCharacter::TryStartPowerUp(Framework::Powerups::PowerUp* powerUp) {
+  if (!powerUp || !powerUp->TryStart()) return false;
+  if (std::find(m_ActivePowerUps.begin(), m_ActivePowerUps.end(), powerUp) == m_ActivePowerUps.end())
+    m_ActivePowerUps.push_back(powerUp);
+  powerUp->OnPowerUpStart();
+  EventHandler::Execute<Framework::Powerups::PowerUp*, bool>(gameObject(), Events::OnPowerUpStartStop, powerUp, true);
+  return true;
+}
+
+bool FrameworkCharacter::TryStopPowerUp(Framework::Powerups::PowerUp* powerUp) {
+  auto it = std::find(m_ActivePowerUps.begin(), m_ActivePowerUps.end(), powerUp);
+  if (!powerUp || it == m_ActivePowerUps.end()) return false;
+  powerUp->OnPowerUpStop();
+  // OnPowerUpStop may have changed the list: look the entry up again.
+  std::erase(m_ActivePowerUps, powerUp);
+  EventHandler::Execute<Framework::Powerups::PowerUp*, bool>(gameObject(), Events::OnPowerUpStartStop, powerUp, false);
+  return true;
+}
+
+bool FrameworkCharacter::IsPowerUpActive(std::type_index type) const {
+  return std::any_of(m_ActivePowerUps.begin(), m_ActivePowerUps.end(),
+                     [&](const Framework::Powerups::PowerUp* p) { return std::type_index(typeid(*p)) == type; });
+}
+
+void FrameworkCharacter::Update() {
+  const float now = Engine::Time::time();
+  // Last to first; a stop may shrink the list by more than one entry, so the index is pulled back to
+  // the last valid entry each time.
+  for (ptrdiff_t i = static_cast<ptrdiff_t>(m_ActivePowerUps.size()) - 1; i >= 0; --i) {
+    i = std::min(i, static_cast<ptrdiff_t>(m_ActivePowerUps.size()) - 1);
+    if (i < 0) break;
+    Framework::Powerups::PowerUp* powerUp = m_ActivePowerUps[static_cast<size_t>(i)];
+    if (powerUp->StartTime() + static_cast<float>(powerUp->Duration()) > now) continue;
+    powerUp->OnPowerUpStop();
+    std::erase(m_ActivePowerUps, powerUp);
+  }
 }
 
 void FrameworkCharacter::OnMatchEnded(Framework::GameMatch::GameMatchResult) {

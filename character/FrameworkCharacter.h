@@ -1,8 +1,18 @@
 #pragma once
 // The game-level companion on every character: its nickname, the skin choice at spawn, the power-ups,
 // and the despawn when the match ends.
+//
+// Power-ups: m_PowerUps are the kinds this character owns (authored on the template), initialised
+// with this owner at spawn. TryStartPowerUp runs one (a running one restarts: its start time is
+// renewed) and publishes "OnPowerUpStartStop"(powerUp, true) on the character; TryStopPowerUp ends
+// one early and publishes (powerUp, false). Every frame the ones whose duration has passed end
+// quietly (no event: a HUD timer counts the duration it was given at the start).
+#include <memory>
 #include <string>
+#include <typeindex>
+#include <vector>
 
+#include "character/PowerUp.h"
 #include "engine/core/Component.h"
 #include "framework/GameMatch.h"
 
@@ -20,19 +30,54 @@ class FrameworkCharacter : public Engine::Component {
   /// layer, whose FakeNickname record (name and language) replaces this plain text.
   const std::string& FakeNicknameText() const { return m_FakeNickname; }
 
-  /// Chooses the skin and initialises the power-ups. The skin catalogue and the power-ups arrive in
-  /// their own parts; until then this has nothing to choose from.
+  /// Chooses the skin and initialises the power-ups (in array order). The skin catalogue arrives in its
+  /// own part; until then there is no skin to choose.
   virtual void OnSpawned();
   /// Despawns the character through its network identity.
   virtual void OnMatchEnded(Framework::GameMatch::GameMatchResult result);
 
+  // ---- Power-ups ----
+  /// The power-ups this character owns, in authored order.
+  const std::vector<std::unique_ptr<Framework::Powerups::PowerUp>>& PowerUps() const { return m_PowerUps; }
+  /// The running power-ups, in start order.
+  const std::vector<Framework::Powerups::PowerUp*>& ActivePowerUps() const { return m_ActivePowerUps; }
+  /// The first owned power-up of exactly this class, or null (callers check).
+  Framework::Powerups::PowerUp* GetPowerUp(std::type_index type) const;
+  /// The first owned power-up that is a T (or derived), or null.
+  template <typename T> T* GetPowerUp() const {
+    for (const auto& p : m_PowerUps)
+      if (auto* t = dynamic_cast<T*>(p.get())) return t;
+    return nullptr;
+  }
+  /// Starts (or restarts) `powerUp`: false for null or when its TryStart refuses.
+  bool TryStartPowerUp(Framework::Powerups::PowerUp* powerUp);
+  template <typename T> bool TryStartPowerUp() { return TryStartPowerUp(GetPowerUp<T>()); }
+  /// Stops a running `powerUp`: false (and no event) for null or one that is not running.
+  bool TryStopPowerUp(Framework::Powerups::PowerUp* powerUp);
+  template <typename T> bool TryStopPowerUp() { return TryStopPowerUp(GetPowerUp<T>()); }
+  /// Whether a running power-up is of exactly this class.
+  bool IsPowerUpActive(std::type_index type) const;
+  /// Whether a running power-up is a T (or derived).
+  template <typename T> bool IsPowerUpActive() const {
+    for (Framework::Powerups::PowerUp* p : m_ActivePowerUps)
+      if (dynamic_cast<T*>(p)) return true;
+    return false;
+  }
+
   void Awake() override;
   void Start() override;
+  /// The expiry pass over the running power-ups.
+  void Update() override;
   void OnDestroy() override;
+
+  // ---- Set in the editor ----
+  std::vector<std::unique_ptr<Framework::Powerups::PowerUp>> m_PowerUps;
 
  private:
   Engine::Ref<Controller::Character::BaseCharacter> m_Character;
   std::string m_FakeNickname;
+  // Entries point into m_PowerUps (or at power-ups the caller keeps alive).
+  std::vector<Framework::Powerups::PowerUp*> m_ActivePowerUps;
 };
 
 }  // namespace Framework::Character
