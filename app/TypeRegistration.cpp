@@ -1,6 +1,7 @@
 #include "app/TypeRegistration.h"
 
 #include "character/CharacterTypes.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/data/JsonSceneSource.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
   Engine::RegisterTweenTypes();
   Engine::RegisterInputTypes();
   Engine::RegisterAudioTypes();
+  Engine::RegisterAnimationTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
