@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "lift/UITimer.h"
@@ -26,7 +27,7 @@ void SetActive(const Engine::Ref<Engine::Transform>& t, bool active) {
 void UIGiftButton::Awake() {
   m_Button = GetComponent<Engine::Button>();
   if (Engine::Button* button = m_Button.Get()) button->onClick.Add({this, &UIGiftButton::OnClick});
-  // The "IsReady" animator flag is kept in m_IsReady until the button has an animator to drive.
+  m_Animator = GetComponent<Engine::Animator>();
   SetActive(m_ReadyContent, false);
   SetActive(m_NotReadyContent, true);
   InitializeTimers();
@@ -91,6 +92,9 @@ void UIGiftButton::OnCollectGift(GiftData* gift) {
   SetIsReady(false);
 }
 
-void UIGiftButton::SetIsReady(bool isReady) { m_IsReady = isReady; }
+void UIGiftButton::SetIsReady(bool isReady) {
+  m_IsReady = isReady;
+  if (Engine::Animator* animator = m_Animator.Get()) animator->SetBool("IsReady", isReady);
+}
 
 }  // namespace Framework::UI

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 
 namespace Engine {
+class Animator;
 class Button;
 class Transform;
 }  // namespace Engine
@@ -25,7 +26,8 @@ class UITimer;
 class UIGiftButton : public Engine::Component {
   ENGINE_TYPE(UIGiftButton)
  public:
-  /// The animator's "IsReady" flag (the button's animation joins with the animator; the flag is kept).
+  /// The ready look's flag, also written to the "IsReady" bool of the animator on the same object
+  /// (when there is one).
   bool IsReady() const { return m_IsReady; }
   /// Gift times the chain has still to reach, ascending [Units: s from the start of the game].
   const std::vector<int>& Timers() const { return m_Timers; }
@@ -47,6 +49,7 @@ class UIGiftButton : public Engine::Component {
   void SetIsReady(bool isReady);
 
   Engine::Ref<Engine::Button> m_Button;
+  Engine::Ref<Engine::Animator> m_Animator;
   std::vector<int> m_Timers;
   bool m_ListensToTimer = false;
   bool m_IsReady = false;

@@ -1,0 +1,177 @@
+#include "tests/ui/UiTestWorld.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "character/CharacterTypes.h"
+#include "character/PlayerCharacter.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetIO.h"
+#include "engine/data/JsonSceneSource.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/settings/StoredSettings.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/AudioManager.h"
+#include "framework/Coins.h"
+#include "framework/FrameworkData.h"
+#include "framework/FrameworkManager.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/GameComponents.h"
+#include "framework/GameMatch.h"
+#include "framework/MapData.h"
+#include "framework/MapManager.h"
+#include "framework/SaveManager.h"
+#include "lift/LiftGameManager.h"
+#include "lift/LiftTypes.h"
+#include "toolkit/EventHandler.h"
+#include "toolkit/Scheduler.h"
+#include "toolkit/ToolkitTypes.h"
+#include "ui/UIManager.h"
+#include "ui/UIWindowManager.h"
+#include "ui/UiGameTypes.h"
+
+namespace UiTest {
+namespace {
+
+std::filesystem::path GameAssetsRoot() {
+  const char* assets = std::getenv("LIFT_ASSETS");
+  return assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets");
+}
+
+Engine::Testing::EngineTestWorld::Options WorldOptions() {
+  Engine::Testing::EngineTestWorld::Options o;
+  o.frameStep = kFrameStep;
+  o.sceneName = "UiTest";  // LoadGame replaces it with the start scene "Game"
+  return o;
+}
+
+void InstallGame() {
+  RegisterGameTypes();
+  Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
+  Engine::Application::AddSystem(std::make_shared<Engine::AudioSystem>());
+  Engine::Application::AddSystem(std::make_shared<Engine::UiSystem>());
+  Engine::AssetIO::SetRoot(GameAssetsRoot());
+}
+
+}  // namespace
+
+void ResetGameStatics() {
+  Toolkit::EventHandler::Clear();
+  Toolkit::Scheduler::ResetStatics();
+  Framework::FrameworkManager::ResetStatics();
+  Framework::Maps::MapManager::ResetStatics();
+  Framework::GameComponents::ResetStatics();
+  Framework::AudioManager::ResetStatics();
+  Framework::FrameworkData::ResetStatics();
+  Framework::SaveManager::ResetStatics();
+  Framework::Lift::LiftGameManager::ResetStatics();
+  Framework::UI::UIManager::ResetStatics();
+  Framework::UI::UIWindowManager::ResetStatics();
+  Controller::Character::PlayerCharacter::ResetStatics();
+  Framework::Coins::OnValueChanged().Clear();
+  Engine::Resources::Clear();
+  Engine::TweenManager::Clear();
+  Engine::LayoutRebuilder::Clear();
+  Engine::Audio::Reset();
+}
+
+void RegisterGameTypes() {
+  Engine::InitializeData();
+  Engine::RegisterAudioTypes();
+  Engine::RegisterPhysicsTypes();
+  Engine::RegisterTweenTypes();
+  Engine::RegisterUiTypes();
+  Toolkit::RegisterTypes();
+  RegisterFrameworkTypes();
+  RegisterCharacterTypes();
+  RegisterLiftTypes();
+  RegisterUiGameTypes();
+}
+
+UiFixture::UiFixture() : world(WorldOptions()) {
+  ResetGameStatics();
+  Engine::StoredSettings::DeleteAll();
+  InstallGame();
+}
+
+UiFixture::~UiFixture() {
+  Engine::Testing::EngineTestWorld::ResetEngine();
+  ResetGameStatics();
+  Engine::StoredSettings::Close();
+  Engine::StoredSettings::DeleteAll();
+}
+
+void UiFixture::RestartEngine(bool keepStore) {
+  Engine::Testing::EngineTestWorld::ResetEngine();
+  ResetGameStatics();
+  if (!keepStore) Engine::StoredSettings::DeleteAll();
+  Engine::ApplicationOptions app;
+  app.headless = true;
+  app.virtualFrameStep = kFrameStep;
+  Engine::Application::Initialize(app);
+  InstallGame();
+}
+
+Engine::Scene* UiFixture::LoadGame(const std::vector<std::string>& maps) {
+  Engine::Scene* scene = Engine::SceneManager::LoadScene("Game", Engine::LoadSceneMode::Single);
+  if (!scene || maps.empty()) return scene;
+  auto* mapManager = Framework::Maps::MapManager::Instance();
+  if (!mapManager) return scene;
+  mapManager->m_Maps.clear();
+  for (const std::string& path : maps)
+    if (auto data = Engine::Resources::Load<Framework::Maps::MapData>(path)) mapManager->m_Maps.push_back(data);
+  if (!mapManager->m_Maps.empty()) mapManager->SetMap(mapManager->m_Maps.front());
+  return scene;
+}
+
+Engine::SceneObject* UiFixture::Find(const std::string& path) {
+  const size_t slash = path.find('/');
+  const std::string rootName = path.substr(0, slash);
+  for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes())
+    for (Engine::SceneObject* root : scene->GetRootGameObjects()) {
+      if (root->name() != rootName) continue;
+      if (slash == std::string::npos) return root;
+      if (Engine::Transform* t = root->transform()->Find(std::string_view(path).substr(slash + 1))) return t->gameObject();
+    }
+  return nullptr;
+}
+
+bool UiFixture::Press(const std::string& path) {
+  auto* button = FindComponent<Engine::Button>(path);
+  return button && button->Click();
+}
+
+bool UiFixture::StepUntil(const std::function<bool()>& done, float maxSeconds) {
+  const float end = Engine::Time::time() + maxSeconds;
+  while (!done()) {
+    if (Engine::Time::time() > end) return false;
+    world.Step();
+  }
+  return true;
+}
+
+bool UiFixture::StartFloorFromMenu(float maxSeconds) {
+  if (!Press(kStartButton)) return false;
+  return StepUntil(
+      [] {
+        Framework::GameMatch* match = Driver() ? Driver()->CurrentMatch() : nullptr;
+        return match && match->IsActive();
+      },
+      maxSeconds);
+}
+
+Framework::FrameworkManager* UiFixture::Driver() { return Framework::FrameworkManager::Instance(); }
+
+}  // namespace UiTest
