@@ -1,5 +1,6 @@
 #include "app/TypeRegistration.h"
 
+#include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioSystem.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  RegisterCharacterMotionTypes();
   RegisterLiftTypes();
   RegisterUiGameTypes();
 }

@@ -1,0 +1,440 @@
+#include "character/CharacterLocomotion.h"
+
+#include <cmath>
+
+#include "character/Ability.h"
+#include "character/AnimatorMonitor.h"
+#include "character/CharacterAbilities.h"
+#include "character/ILookSource.h"
+#include "character/MathUtility.h"
+#include "character/MovementType.h"
+#include "character/PhysicsUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/TypeRegistry.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "framework/INetworkCharacter.h"
+#include "toolkit/EventHandler.h"
+
+namespace Controller::Character {
+
+using Engine::Physics;
+using Engine::QueryTriggerInteraction;
+using Engine::Quaternion;
+using Engine::RaycastHit;
+using Engine::Vector2;
+using Engine::Vector3;
+using Toolkit::CharacterEvents;
+using Toolkit::EventHandler;
+
+namespace {
+constexpr float kStickRadiusInset = 0.025f;  // the stick sphere is this much thinner than the capsule
+constexpr float kStickDeadZone = 0.02f;      // smaller ground offsets are left alone
+constexpr float kStepLowHeight = 0.1f;       // height of the low step probe above the feet
+
+Vector3 Axis(int direction) {
+  switch (direction) {
+    case 0: return Engine::Vec3::right;
+    case 2: return Engine::Vec3::forward;
+    default: return Engine::Vec3::up;
+  }
+}
+}  // namespace
+
+CharacterLocomotion::CharacterLocomotion() = default;
+CharacterLocomotion::~CharacterLocomotion() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Creation and events
+// ---------------------------------------------------------------------------------------------
+
+void CharacterLocomotion::Awake() {
+  m_AnimatorMonitor = GetComponent<AnimatorMonitor>();
+  m_Rigidbody = GetComponent<Engine::Rigidbody>();
+  m_NetworkCharacter = GetComponent<Framework::INetworkCharacter>();
+  m_CharacterAbilities = GetComponent<CharacterAbilities>();
+  if (!m_CharacterCollider) m_CharacterCollider = GetComponent<Engine::CapsuleCollider>();
+  if (!m_Rigidbody) Engine::Log::Error("CharacterLocomotion on '{}': no Rigidbody on the object; the character cannot move", name());
+  if (!m_CharacterCollider) Engine::Log::Error("CharacterLocomotion on '{}': no character capsule (m_CharacterCollider)", name());
+
+  Engine::Transform* root = m_CollidersRoot ? m_CollidersRoot.Get() : transform();
+  m_Colliders = root->gameObject()->GetComponentsInChildren<Engine::Collider>(true);
+
+  m_MovementTypeMap.clear();
+  m_MovementType = nullptr;
+  for (size_t i = 0; i < m_MovementTypes.size(); ++i) {
+    MovementTypes::MovementType* type = m_MovementTypes[i].get();
+    if (!type) continue;
+    type->Initialize(this);
+    if (!m_MovementTypeMap.emplace(std::type_index(typeid(*type)), static_cast<int>(i)).second)
+      Engine::Log::Error("CharacterLocomotion on '{}': m_MovementTypes/{} repeats the movement type {}; the first one is used",
+                         name(), i, type->TypeName());
+    if (!m_MovementType) m_MovementType = type;
+  }
+  if (Engine::Rigidbody* body = m_Rigidbody.Get()) body->SetSolverVelocityIterations(10);
+
+  EventHandler::Subscribe(gameObject(), CharacterEvents::OnPerspectiveChanged, this,
+                          &CharacterLocomotion::OnPerspectiveChanged);
+  EventHandler::Subscribe(gameObject(), CharacterEvents::OnCharacterAttachLookSource, this,
+                          &CharacterLocomotion::OnAttachLookSource);
+}
+
+void CharacterLocomotion::Start() {
+  // Abilities update before the motor's ground check in each step: without this a character placed
+  // on the floor would start its first step "airborne" and fall (and land) once.
+  if (!m_Rigidbody || !m_CharacterCollider || !CheckIsGrounded(false)) return;
+  m_IsGrounded = true;
+  EventHandler::Execute(gameObject(), CharacterEvents::OnCharacterIsGroundedChanged, true);
+}
+
+void CharacterLocomotion::OnDestroy() {
+  EventHandler::Unsubscribe(gameObject(), CharacterEvents::OnPerspectiveChanged, this,
+                            &CharacterLocomotion::OnPerspectiveChanged);
+  EventHandler::Unsubscribe(gameObject(), CharacterEvents::OnCharacterAttachLookSource, this,
+                            &CharacterLocomotion::OnAttachLookSource);
+}
+
+void CharacterLocomotion::OnPerspectiveChanged(bool firstPersonPerspective) {
+  if (firstPersonPerspective) SetMovementType<MovementTypes::FirstPerson>();
+  else SetMovementType<MovementTypes::ThirdPerson>();
+}
+
+void CharacterLocomotion::OnAttachLookSource(ILookSource* lookSource) { SetLookSource(lookSource); }
+
+ILookSource* CharacterLocomotion::LookSource() const {
+  // A look source that is an engine object reads as none once it is destroyed.
+  if (m_LookSource && m_LookSourceOwner.Token() && !m_LookSourceOwner) return nullptr;
+  return m_LookSource;
+}
+
+void CharacterLocomotion::SetLookSource(ILookSource* source) {
+  m_LookSource = source;
+  m_LookSourceOwner = dynamic_cast<Engine::Object*>(source);
+}
+
+void CharacterLocomotion::SetMovementType(std::type_index type) {
+  if (type == std::type_index(typeid(void))) return;
+  if (m_MovementType && std::type_index(typeid(*m_MovementType)) == type) return;
+  auto found = m_MovementTypeMap.find(type);
+  if (found == m_MovementTypeMap.end()) {
+    const Engine::TypeInfo* info = Engine::TypeRegistry::Find(type);
+    Engine::Log::Error("Error: Unable to find the view type with name {}.", info ? info->fullName : type.name());
+    return;
+  }
+  m_MovementType = m_MovementTypes[static_cast<size_t>(found->second)].get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input and direct operations
+// ---------------------------------------------------------------------------------------------
+
+void CharacterLocomotion::Move(float horizontalMovement, float forwardMovement, float yaw, float deltaTime) {
+  m_InputVector = Vector2(horizontalMovement, forwardMovement);
+  if (m_MovementType) m_InputVector = m_MovementType->GetInputVector(m_InputVector);
+  m_Yaw = yaw;
+  m_DeltaTime = deltaTime;
+}
+
+void CharacterLocomotion::Rotate(float yaw) {
+  m_Yaw = yaw;
+  UpdateRotation(true);
+}
+
+void CharacterLocomotion::AddForce(const Vector3& force, Engine::ForceMode) { m_ExternalForce += force; }
+
+void CharacterLocomotion::ResetRotationPosition() {
+  m_InputVector = Vector2(0);
+  m_ExternalForce = Vector3(0);
+  m_AnimatorDeltaPosition = Vector3(0);
+  m_Velocity = Vector3(0);
+  m_Gravity = Vector3(0);
+  m_GravityAmount = 0;
+  m_MotorThrottle = Vector3(0);
+  m_MovementDirection = Vector3(0);
+  m_PrevPosition = Vector3(0);
+  m_AnimatorDirection = Vector2(0);
+  m_PrevMotorRotation = Quaternion(1, 0, 0, 0);
+}
+
+void CharacterLocomotion::Teleport(const Vector3& position) {
+  if (Engine::Rigidbody* body = m_Rigidbody.Get()) body->SetPosition(position);
+  else transform()->SetPosition(position);
+}
+
+Vector3 CharacterLocomotion::Position() const {
+  if (Engine::Rigidbody* body = m_Rigidbody.Get()) return body->position();
+  return transform()->position();
+}
+
+Quaternion CharacterLocomotion::Rotation() const {
+  if (Engine::Rigidbody* body = m_Rigidbody.Get()) return body->rotation();
+  return transform()->rotation();
+}
+
+void CharacterLocomotion::OnAnimatorMove() {
+  if (m_ForceRootMotionPosition && m_AnimatorMonitor) m_AnimatorDeltaPosition += m_AnimatorMonitor->AnimatorDeltaPosition();
+  if (m_CharacterAbilities) m_CharacterAbilities->AnimatorMove();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+// ---------------------------------------------------------------------------------------------
+
+void CharacterLocomotion::UpdateLocomotion() {
+  Engine::Rigidbody* body = m_Rigidbody.Get();
+  if (!body || !m_CharacterCollider) return;  // logged on creation
+
+  bool allowPositionalInput = true, allowRotationalInput = true;
+  CheckInputAllow(allowPositionalInput, allowRotationalInput);
+
+  const bool grounded = CheckIsGrounded(false);
+  if (grounded != m_IsGrounded) {
+    m_IsGrounded = grounded;
+    EventHandler::Execute(gameObject(), CharacterEvents::OnCharacterIsGroundedChanged, grounded);
+  }
+
+  UpdatePosition(allowPositionalInput);
+  UpdateRotation(allowRotationalInput);
+  m_AnimatorDeltaPosition = Vector3(0);
+
+  const float damping = m_IsGrounded ? m_ExternalForceDamping : m_ExternalForceAirDamping;
+  m_ExternalForce /= (1.0f + m_DeltaTime * 60.0f * damping);
+  if (!body->isKinematic()) {
+    body->SetVelocity(Vector3(0));
+    body->SetAngularVelocity(Vector3(0));
+  }
+
+  UpdateAnimator(allowPositionalInput, allowRotationalInput);
+  m_SpeedMultiplier = 1;
+}
+
+void CharacterLocomotion::CheckInputAllow(bool& allowPositionalInput, bool& allowRotationalInput) {
+  allowPositionalInput = true;
+  allowRotationalInput = true;
+  if (!m_CharacterAbilities) return;
+  for (Ability* ability : m_CharacterAbilities->ActiveAbilities()) {
+    if (!ability->AllowPositionalInput()) allowPositionalInput = false;
+    if (!ability->AllowRotationalInput()) allowRotationalInput = false;
+    if (!allowPositionalInput && !allowRotationalInput) break;
+  }
+}
+
+Engine::QueryIgnore CharacterLocomotion::Ignore() const {
+  Engine::QueryIgnore ignore(m_Rigidbody.Get());
+  if (Engine::CapsuleCollider* capsule = m_CharacterCollider.Get(); capsule && !capsule->attachedRigidbody())
+    ignore.Add(capsule);
+  return ignore;
+}
+
+bool CharacterLocomotion::GetCapsule(Capsule& capsule) const {
+  Engine::CapsuleCollider* collider = m_CharacterCollider.Get();
+  if (!collider) return false;
+  Engine::Transform* t = collider->transform();
+  const Vector3 scale = glm::abs(t->lossyScale());
+  const int axis = collider->direction();
+  const float along = axis == 0 ? scale.x : (axis == 2 ? scale.z : scale.y);
+  const float across = axis == 0 ? std::max(scale.y, scale.z) : (axis == 2 ? std::max(scale.x, scale.y)
+                                                                           : std::max(scale.x, scale.z));
+  capsule.radius = collider->radius() * across;
+  capsule.height = std::max(collider->height() * along, 2.0f * capsule.radius);
+  const Quaternion rotation = t->rotation();
+  capsule.up = rotation * Axis(axis);
+  capsule.center = t->TransformPoint(collider->center());
+  capsule.origin = t->position();
+  return capsule.radius > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ground check
+// ---------------------------------------------------------------------------------------------
+
+bool CharacterLocomotion::CheckIsGrounded(bool touchGround) {
+  Capsule capsule;
+  if (!GetCapsule(capsule)) return false;
+  const float r = capsule.radius;
+  const float sphereRadius = r * (1.0f - r);
+  float distance = capsule.height * 0.5f + PhysicsUtils::SkinWidth;
+  if (touchGround) distance -= sphereRadius;
+  RaycastHit hit;
+  const bool grounded = Physics::SphereCast(capsule.center, sphereRadius, -capsule.up, hit, distance, Physics::AllLayers,
+                                            QueryTriggerInteraction::Ignore, Ignore());
+  if (touchGround) {
+    m_HasGroundHit = grounded;
+    m_GroundHit = hit;
+  }
+  return grounded;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Position
+// ---------------------------------------------------------------------------------------------
+
+void CharacterLocomotion::UpdatePosition(bool isInputAllowed) {
+  Engine::Rigidbody* body = m_Rigidbody.Get();
+  Capsule capsule;
+  if (!body || !GetCapsule(capsule)) return;
+
+  UpdateMotorThrottle();
+  m_MovementDirection = isInputAllowed ? m_MotorThrottle * m_DeltaTime : Vector3(0);
+  DeflectHorizontal(capsule);
+  UpdateVertical(capsule);
+  m_MovementDirection += m_ExternalForce * m_DeltaTime + m_Gravity;
+  ClimbSteps(capsule);
+  if (m_ForceRootMotionPosition) m_MovementDirection = m_AnimatorDeltaPosition;
+  if (m_CharacterAbilities) m_CharacterAbilities->UpdatePosition();
+
+  // A character without a network identity is moved too: it is a local object, like every character here.
+  if (!m_NetworkCharacter || m_NetworkCharacter->IsOwner() || m_NetworkCharacter->IsServer()) {
+    const Vector3 position = body->position() + m_MovementDirection;
+    m_Velocity = m_DeltaTime > 0 ? (position - m_PrevPosition) / m_DeltaTime : Vector3(0);
+    body->MovePosition(position);
+    m_PrevPosition = position;
+  }
+}
+
+void CharacterLocomotion::UpdateMotorThrottle() {
+  const Quaternion rotation = Rotation();
+  const float length = glm::length(m_InputVector);
+  const Vector2 direction = length > 1e-5f ? m_InputVector / length : Vector2(0);
+  // Square joystick travel: full diagonal input is as fast as full forward input.
+  const float magnitude = std::max(std::fabs(m_InputVector.x), std::fabs(m_InputVector.y));
+  const Vector2 scaled = direction * magnitude;
+
+  const Vector3& gain = m_IsGrounded ? m_MotorAcceleration : m_MotorAirborneAcceleration;
+  const float damping = m_IsGrounded ? m_MotorDamping : m_MotorAirborneDamping;
+  // In the air without input the throttle keeps its value: a jump carries its run-up.
+  if (!m_IsGrounded && glm::dot(scaled, scaled) < 1e-10f) return;
+
+  Vector3 local = MathUtility::InverseTransformDirection(m_MotorThrottle, m_PrevMotorRotation);
+  local.x += scaled.x * m_SpeedMultiplier * gain.x;
+  local.z += scaled.y * m_SpeedMultiplier * gain.z;
+  m_PrevMotorRotation = rotation;
+  m_MotorThrottle = (rotation * local) / (1.0f + damping);
+}
+
+void CharacterLocomotion::DeflectHorizontal(const Capsule& capsule) {
+  const float length = glm::length(m_MovementDirection);
+  if (length <= 1e-7f) return;  // nothing to deflect (a zero direction is a miss anyway)
+  const Vector3 direction = m_MovementDirection / length;
+  const float r = capsule.radius;
+  const Vector3 bottom = capsule.origin + capsule.up * r;
+  const Vector3 top = Position() + capsule.up * (capsule.height - r);
+  const Vector3 origins[3] = {bottom, top, (bottom + top) * 0.5f};
+  const Engine::QueryIgnore ignore = Ignore();
+  RaycastHit hit;
+  for (const Vector3& origin : origins) {
+    if (!Physics::Raycast(origin, direction, hit, length + r, m_CollisionLayerMask, QueryTriggerInteraction::Ignore,
+                          ignore))
+      continue;
+    Vector3 allowed = hit.point - direction * r - Position();
+    allowed.y = 0;
+    if (length >= glm::length(allowed)) m_MovementDirection = allowed;
+    return;
+  }
+}
+
+void CharacterLocomotion::UpdateVertical(const Capsule& capsule) {
+  if (CheckIsGrounded(true)) {
+    m_GravityAmount = 0;
+    m_Gravity = Vector3(0);
+  } else if (std::fabs(m_Gravity.y) < m_MaxGravitySpeed) {
+    m_GravityAmount += m_GravityAcceleration * m_DeltaTime;
+    m_Gravity += m_GravityDirection * m_GravityAmount;
+  }
+
+  // Ground stick: the feet follow the ground down slopes and small drops, and up small rises.
+  const float stickRadius = capsule.radius - kStickRadiusInset;
+  if (stickRadius <= 0) return;
+  const Vector3 origin = capsule.origin + capsule.up * capsule.radius;
+  const Vector3 down = transform()->rotation() * Engine::Vec3::down;
+  RaycastHit hit;
+  if (!Physics::SphereCast(origin, stickRadius, down, hit, m_Stickness, m_CollisionLayerMask,
+                           QueryTriggerInteraction::Ignore, Ignore()))
+    return;
+  float groundY = hit.point.y;
+  if (hit.distance <= 0) {
+    // The sweep began inside the ground (the body sank in on a hard landing) and cannot tell where
+    // its surface is; the touching-ground sweep of this step, which starts at the capsule's centre,
+    // can. Without it the offset is unknown and left alone.
+    if (!m_HasGroundHit || m_GroundHit.distance <= 0) return;
+    groundY = m_GroundHit.point.y;
+  }
+  const float dy = groundY - Position().y;
+  if (std::fabs(dy) > kStickDeadZone) m_MovementDirection.y += dy;
+}
+
+void CharacterLocomotion::ClimbSteps(const Capsule& capsule) {
+  if (!m_IsGrounded || glm::dot(m_InputVector, m_InputVector) <= Engine::Mathf::Epsilon) return;
+  static const Vector3 kDirections[3] = {{0, 0, 1}, {-1.5f, 0, 1}, {1.5f, 0, 1}};
+  Engine::Transform* t = transform();
+  const Vector3 low = t->TransformPoint(Vector3(0, kStepLowHeight, 0));
+  const Vector3 high = t->TransformPoint(Vector3(0, m_MaxStepHeight, 0));
+  const float r = capsule.radius;
+  const Engine::QueryIgnore ignore = Ignore();
+  RaycastHit lowHit, hit;
+  for (const Vector3& local : kDirections) {
+    const Vector3 direction = t->TransformDirection(local);
+    if (!Physics::Raycast(low, direction, lowHit, r + 0.1f, Physics::DefaultRaycastLayers,
+                          QueryTriggerInteraction::Ignore, ignore))
+      continue;
+    const float lengths = glm::length(lowHit.normal);  // world up has length 1
+    const float angle = lengths < 1e-15f ? 0.0f : Engine::Angle(Engine::Vec3::up, lowHit.normal);
+    if (angle < m_MinStepSlopeAngle) return;  // a walkable slope: no step help at all
+    if (Physics::Raycast(high, direction, hit, r + 0.2f, Physics::DefaultRaycastLayers,
+                         QueryTriggerInteraction::Ignore, ignore))
+      continue;  // a wall, not a step
+    float stepHeight = 0;
+    const Vector3 above = high + direction * (r + 0.1f);
+    if (Physics::Raycast(above, Engine::Vec3::down, hit, high.y - low.y, Physics::DefaultRaycastLayers,
+                         QueryTriggerInteraction::Ignore, ignore))
+      stepHeight = hit.point.y - lowHit.point.y;
+    m_MovementDirection += t->TransformDirection(Vector3(0, stepHeight, m_StepSpeed));
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rotation
+// ---------------------------------------------------------------------------------------------
+
+void CharacterLocomotion::UpdateRotation(bool isInputAllowed) {
+  if (m_NetworkCharacter && !m_NetworkCharacter->IsOwner() && !m_NetworkCharacter->IsServer()) return;
+  float heading = m_Yaw;
+  if (!isInputAllowed) {
+    heading = MathUtility::Heading(Rotation());
+    m_Yaw = heading;
+  }
+  m_LookRotation = glm::angleAxis(heading * Engine::Mathf::Deg2Rad, Engine::Vec3::up);
+  if (m_CharacterAbilities) m_CharacterAbilities->UpdateRotation();
+  if (Engine::Rigidbody* body = m_Rigidbody.Get()) {
+    // Setting the same rotation again would only re-place the body in the broadphase.
+    if (body->rotation() != m_LookRotation) body->SetRotation(m_LookRotation);
+  } else {
+    transform()->SetRotation(m_LookRotation);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Animator parameters
+// ---------------------------------------------------------------------------------------------
+
+void CharacterLocomotion::UpdateAnimator(bool allowPositionalInput, bool) {
+  const float t = Engine::Mathf::Clamp01(m_DeltaTime * m_AnimatorDirectionDamping);
+  m_AnimatorDirection += (m_InputVector - m_AnimatorDirection) * t;
+  bool moving = false;
+  float horizontal = 0;
+  if (allowPositionalInput) {
+    moving = glm::dot(m_InputVector, m_InputVector) > 0.001f;
+    horizontal = m_AnimatorDirection.x;
+  } else {
+    m_AnimatorDirection = Vector2(0);
+  }
+  if (!m_AnimatorMonitor) return;
+  m_AnimatorMonitor->SetHorizontalMovementParameter(horizontal);
+  m_AnimatorMonitor->SetForwardMovementParameter(m_AnimatorDirection.y);
+  m_AnimatorMonitor->SetIsMovingParameter(moving);
+}
+
+}  // namespace Controller::Character
