@@ -1,0 +1,371 @@
+// The character motor against Bullet's own kinematic character controller (btKinematicCharacterController
+// over a btPairCachingGhostObject), side by side on the same geometry: the static boxes of the
+// "Office" map (floor with its hole, walls, pillars, desks, partitions, steps, ramp, ledge, lift) read
+// from assets/Scenes/Office.json, with 200 characters walking on it at the same places, headings
+// and speed.
+//
+//   Motors/Ours      CharacterLocomotionHandler::FixedUpdate of every character (Move, ability update,
+//                    motor step with its casts); the physics world's step runs between iterations,
+//                    untimed.
+//   Motors/Bullet    btKinematicCharacterController::updateAction of every controller (its sweeps and
+//                    penetration recovery); the broadphase runs between iterations, untimed.
+//   FixedStep/Ours   all the motors plus the engine's physics step: one whole fixed step of the game.
+//   FixedStep/Bullet every controller's walk direction, then btDiscreteDynamicsWorld::stepSimulation
+//                    (its actions and collision detection).
+//
+// The summary gives each side per character and per fixed step, the ratio (goal: ours at most
+// Bullet's), and the 200-character fixed step against its 4 ms budget (20 µs a character).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "character/CapsuleColliderPositioner.h"
+#include "character/CharacterAbilities.h"
+#include "character/CharacterLocomotion.h"
+#include "character/CharacterLocomotionHandler.h"
+#include "character/LayerManager.h"
+#include "character/MovementAbilities.h"
+#include "character/MovementType.h"
+#include "character/NpcCharacter.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace Engine;
+using namespace Controller::Character;
+
+namespace {
+
+constexpr int kCharacters = 200;
+constexpr float kStep = 0.02f;
+constexpr float kSpeed = 0.18f / 0.27f;  // the motor's settled walking speed with the default tuning
+constexpr float kRadius = 0.35f, kHeight = 1.8f;
+
+struct Box {
+  Vector3 position, size;
+  Quaternion rotation;
+};
+
+struct Bench {
+  std::vector<Box> boxes;
+  std::vector<Vector3> starts;
+  std::vector<CharacterLocomotionHandler*> handlers;
+  // The Bullet side.
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<btGhostPairCallback> ghostCallback;
+  std::vector<std::unique_ptr<btBoxShape>> boxShapes;
+  std::vector<std::unique_ptr<btCollisionObject>> boxObjects;
+  std::unique_ptr<btCapsuleShape> capsule;
+  std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;
+  std::vector<std::unique_ptr<btKinematicCharacterController>> controllers;
+  int step = 0;
+};
+
+Bench& B() {
+  static Bench bench;
+  return bench;
+}
+
+float Heading(int character, int step) {
+  return static_cast<float>(character) * 37.0f + static_cast<float>(step) * 0.5f;
+}
+
+// Every BoxCollider of the map file, with its object's world pose (the map has no scaled objects).
+void ReadBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Quaternion& parentRotation) {
+  auto vec = [](const nlohmann::json& v, Vector3 fallback) {
+    return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
+  };
+  const Vector3 local = vec(node.value("position", nlohmann::json()), Vector3(0));
+  const Vector3 euler = vec(node.value("rotation", nlohmann::json()), Vector3(0));
+  const Vector3 position = parentPosition + parentRotation * local;
+  const Quaternion rotation = parentRotation * Euler(euler);
+  for (const auto& component : node.value("components", nlohmann::json::array())) {
+    if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
+    const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
+    B().boxes.push_back({position + rotation * center, vec(component.value("m_Size", nlohmann::json()), Vector3(1)),
+                         rotation});
+  }
+  for (const auto& child : node.value("children", nlohmann::json::array())) ReadBoxes(child, position, rotation);
+}
+
+bool LoadOffice() {
+  const char* assets = std::getenv("LIFT_ASSETS");
+  const std::filesystem::path path = std::filesystem::path(assets && *assets ? assets : "assets") / "Scenes/Office.json";
+  std::ifstream file(path);
+  if (!file) {
+    std::fprintf(stderr, "cannot read %s (set LIFT_ASSETS to the assets folder)\n", path.string().c_str());
+    return false;
+  }
+  const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+  if (scene.is_discarded()) return false;
+  for (const auto& object : scene.value("objects", nlohmann::json::array())) ReadBoxes(object, Vector3(0), Quaternion(1, 0, 0, 0));
+  return !B().boxes.empty();
+}
+
+void BuildOurs() {
+  ApplicationOptions options;
+  options.seed = 3;
+  Application::Initialize(options);
+  SceneManager::SetActiveScene(SceneManager::CreateScene("Office"));
+  for (const Box& box : B().boxes) {
+    SceneObject* o = SceneObject::Create("Box");
+    o->transform()->SetPositionAndRotation(box.position, box.rotation);
+    o->AddComponent<BoxCollider>()->SetSize(box.size);
+  }
+  Physics::SyncTransforms();
+  // Places on the floor, clear of obstacles, on a grid over the whole map.
+  for (float z = -18.5f; z <= 18.5f && static_cast<int>(B().starts.size()) < kCharacters; z += 2.2f)
+    for (float x = -18.5f; x <= 18.5f && static_cast<int>(B().starts.size()) < kCharacters; x += 2.3f) {
+      const Vector3 feet(x, 0.02f, z);
+      RaycastHit hit;
+      if (!Physics::Raycast(feet + Vector3(0, 5, 0), Vec3::down, hit, 5.5f) || hit.point.y > 0.05f) continue;
+      if (Physics::CheckSphere(feet + Vector3(0, 0.9f, 0), 0.9f)) continue;
+      B().starts.push_back(Vector3(x, hit.point.y, z));
+    }
+  for (size_t i = 0; i < B().starts.size(); ++i) {
+    SceneObject* o = SceneObject::Create("Character");
+    o->SetActive(false);
+    o->SetLayer(LayerManager::CharacterLayer);
+    o->transform()->SetPosition(B().starts[i]);
+    o->AddComponent<NpcCharacter>();
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->m_Center = {0, kHeight / 2, 0};
+    capsule->m_Radius = kRadius;
+    capsule->m_Height = kHeight;
+    auto* body = o->AddComponent<Rigidbody>();
+    body->m_IsKinematic = true;
+    body->m_UseGravity = false;
+    auto* motor = o->AddComponent<CharacterLocomotion>();
+    motor->m_CharacterCollider = capsule;
+    motor->m_MovementTypes.push_back(std::make_unique<MovementTypes::FirstPerson>());
+    auto* abilities = o->AddComponent<CharacterAbilities>();
+    auto fall = std::make_unique<Fall>();
+    fall->m_StartType = Ability::AbilityStartType::Automatic;
+    fall->m_StopType = Ability::AbilityStopType::Automatic;
+    abilities->m_Abilities.push_back(std::make_unique<Jump>());
+    abilities->m_Abilities.push_back(std::move(fall));
+    abilities->m_Abilities.push_back(std::make_unique<HeightChange>());
+    abilities->m_Abilities.push_back(std::make_unique<Sprint>());
+    abilities->m_Abilities.push_back(std::make_unique<SpeedChange>());
+    auto* handler = o->AddComponent<CharacterLocomotionHandler>();
+    o->AddComponent<CapsuleColliderPositioner>();
+    o->SetActive(true);
+    handler->Start();
+    handler->SetInput(0, 1);
+    B().handlers.push_back(handler);
+  }
+  for (CharacterLocomotionHandler* handler : B().handlers) handler->Locomotion()->Start();
+}
+
+void BuildBullet() {
+  Bench& b = B();
+  b.configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  b.dispatcher = std::make_unique<btCollisionDispatcher>(b.configuration.get());
+  b.broadphase = std::make_unique<btDbvtBroadphase>();
+  b.solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  b.world = std::make_unique<btDiscreteDynamicsWorld>(b.dispatcher.get(), b.broadphase.get(), b.solver.get(),
+                                                      b.configuration.get());
+  b.ghostCallback = std::make_unique<btGhostPairCallback>();
+  b.broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(b.ghostCallback.get());
+  b.world->setGravity(btVector3(0, -9.81f, 0));
+  for (const Box& box : b.boxes) {
+    auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2));
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(shape.get());
+    btTransform pose;
+    pose.setOrigin(btVector3(box.position.x, box.position.y, box.position.z));
+    pose.setRotation(btQuaternion(box.rotation.x, box.rotation.y, box.rotation.z, box.rotation.w));
+    object->setWorldTransform(pose);
+    b.world->addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    b.boxShapes.push_back(std::move(shape));
+    b.boxObjects.push_back(std::move(object));
+  }
+  b.capsule = std::make_unique<btCapsuleShape>(kRadius, kHeight - 2 * kRadius);
+  for (const Vector3& feet : b.starts) {
+    auto ghost = std::make_unique<btPairCachingGhostObject>();
+    btTransform pose;
+    pose.setIdentity();
+    pose.setOrigin(btVector3(feet.x, feet.y + kHeight / 2, feet.z));
+    ghost->setWorldTransform(pose);
+    ghost->setCollisionShape(b.capsule.get());
+    ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
+    auto controller = std::make_unique<btKinematicCharacterController>(ghost.get(), b.capsule.get(), 0.5f);
+    controller->setGravity(btVector3(0, -9.81f, 0));
+    b.world->addCollisionObject(ghost.get(), btBroadphaseProxy::CharacterFilter,
+                                btBroadphaseProxy::StaticFilter | btBroadphaseProxy::DefaultFilter |
+                                    btBroadphaseProxy::CharacterFilter);
+    b.world->addAction(controller.get());
+    b.ghosts.push_back(std::move(ghost));
+    b.controllers.push_back(std::move(controller));
+  }
+  b.world->performDiscreteCollisionDetection();
+}
+
+// Our side: the heading each character's handler is given this step.
+void SteerOurs() {
+  Bench& b = B();
+  for (size_t i = 0; i < b.handlers.size(); ++i) b.handlers[i]->SetYaw(Heading(static_cast<int>(i), b.step));
+  ++b.step;
+}
+
+void SteerBullet(int step) {
+  Bench& b = B();
+  for (size_t i = 0; i < b.controllers.size(); ++i) {
+    const float yaw = Heading(static_cast<int>(i), step) * Mathf::Deg2Rad;
+    b.controllers[i]->setWalkDirection(btVector3(std::sin(yaw), 0, std::cos(yaw)) * (kSpeed * kStep));
+  }
+}
+
+void MotorsOurs(benchmark::State& state) {
+  PhysicsWorld* physics = PhysicsWorld::Instance();
+  for (auto _ : state) {
+    SteerOurs();
+    for (CharacterLocomotionHandler* handler : B().handlers) handler->FixedUpdate();
+    state.PauseTiming();
+    physics->Step(kStep);
+    state.ResumeTiming();
+  }
+  state.counters["characters"] = static_cast<double>(B().handlers.size());
+}
+
+void MotorsBullet(benchmark::State& state) {
+  Bench& b = B();
+  int step = 0;
+  for (auto _ : state) {
+    SteerBullet(step++);
+    for (auto& controller : b.controllers) controller->updateAction(b.world.get(), kStep);
+    state.PauseTiming();
+    b.world->performDiscreteCollisionDetection();
+    state.ResumeTiming();
+  }
+  state.counters["characters"] = static_cast<double>(b.controllers.size());
+}
+
+void FixedStepOurs(benchmark::State& state) {
+  PhysicsWorld* physics = PhysicsWorld::Instance();
+  for (auto _ : state) {
+    SteerOurs();
+    for (CharacterLocomotionHandler* handler : B().handlers) handler->FixedUpdate();
+    physics->Step(kStep);
+  }
+}
+
+void FixedStepBullet(benchmark::State& state) {
+  Bench& b = B();
+  int step = 0;
+  for (auto _ : state) {
+    SteerBullet(step++);
+    b.world->stepSimulation(kStep, 0, kStep);
+  }
+}
+
+class ComparingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // The fastest repetition: other work on the machine only ever adds time.
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
+      const std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration && m_Times.count(name) && m_Times[name] <= r.GetAdjustedRealTime()) continue;
+      m_Times[name] = r.GetAdjustedRealTime();  // microseconds (the benchmarks report in µs)
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double n = static_cast<double>(B().handlers.size());
+    std::printf("\n%zu characters on the Office map's %zu boxes (fastest of the repetitions):\n", B().handlers.size(),
+                B().boxes.size());
+    std::printf("%-10s %14s %14s %14s %14s %8s\n", "", "ours/step", "Bullet/step", "ours/char", "Bullet/char", "ratio");
+    for (const char* what : {"Motors", "FixedStep"}) {
+      auto ours = m_Times.find(std::string(what) + "/Ours");
+      auto raw = m_Times.find(std::string(what) + "/Bullet");
+      if (ours == m_Times.end() || raw == m_Times.end()) continue;
+      const double ratio = ours->second / raw->second;
+      std::printf("%-10s %11.1f us %11.1f us %11.2f us %11.2f us %8.3f %s\n", what, ours->second, raw->second,
+                  ours->second / n, raw->second / n, ratio, ratio <= 1.0 ? "ok (<= 1)" : "OVER 1");
+    }
+    int grounded = 0, moving = 0;
+    for (CharacterLocomotionHandler* handler : B().handlers) {
+      grounded += handler->Locomotion()->IsGrounded() ? 1 : 0;
+      const Vector3 v = handler->Locomotion()->Velocity();
+      moving += std::sqrt(v.x * v.x + v.z * v.z) > 0.5f * kSpeed ? 1 : 0;
+    }
+    std::printf("ours at the end: %d of %zu grounded, %d walking at more than half speed\n", grounded,
+                B().handlers.size(), moving);
+    if (auto ours = m_Times.find("FixedStep/Ours"); ours != m_Times.end())
+      std::printf("200-character fixed step: %.3f ms (budget 4 ms, %.2f us a character; budget 20 us) %s\n",
+                  ours->second / 1000.0, ours->second / n, ours->second <= 4000.0 ? "ok" : "OVER BUDGET");
+  }
+
+ private:
+  std::map<std::string, double> m_Times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!LoadOffice()) return 1;
+  BuildOurs();
+  BuildBullet();
+  // Warm both sides up to a settled walk (throttles at speed, everyone on the ground).
+  for (int i = 0; i < 100; ++i) {
+    SteerOurs();
+    for (CharacterLocomotionHandler* handler : B().handlers) handler->FixedUpdate();
+    PhysicsWorld::Instance()->Step(kStep);
+    SteerBullet(i);
+    B().world->stepSimulation(kStep, 0, kStep);
+  }
+  auto reg = [](const char* name, void (*fn)(benchmark::State&)) {
+    benchmark::RegisterBenchmark(name, fn)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(5)
+        ->MinTime(0.3)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+  };
+  reg("Motors/Ours", MotorsOurs);
+  reg("Motors/Bullet", MotorsBullet);
+  reg("FixedStep/Ours", FixedStepOurs);
+  reg("FixedStep/Bullet", FixedStepBullet);
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given |= std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  if (!given) args.push_back(interleave);
+  argc = static_cast<int>(args.size());
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  Application::Shutdown();
+  return 0;
+}
