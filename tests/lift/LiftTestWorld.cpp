@@ -21,6 +21,7 @@
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/AudioManager.h"
 #include "framework/Coins.h"
@@ -129,6 +130,7 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   RegisterUiGameTypes();
   Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::AudioSystem>());
+  Engine::Application::AddSystem(std::make_shared<Engine::UiSystem>());
   // After InitializeData, which installs the game's scene source.
   Engine::SceneManager::SetSceneSource(std::make_shared<FixtureSceneSource>(std::make_shared<Engine::JsonSceneSource>()));
 }
