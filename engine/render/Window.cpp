@@ -1,0 +1,170 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/Screen.h"
+
+namespace Engine {
+namespace {
+Window* g_Current = nullptr;
+}
+
+Window* Window::current() { return g_Current; }
+
+std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
+  if (g_Current) {
+    Log::Error("A window is already open; the game has one window");
+    return nullptr;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Error("No window: the video system cannot start ({})", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_ResetAttributes();
+  if (settings.gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  std::shared_ptr<Window> w(new Window());
+  w->m_Settings = settings;
+  w->m_Window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(1, settings.width), std::max(1, settings.height), flags);
+  if (!w->m_Window) {
+    Log::Error("No window: {}", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  w->m_Context = SDL_GL_CreateContext(w->m_Window);
+  if (!w->m_Context) {
+    Log::Error("No {} context: {}", settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", SDL_GetError());
+    SDL_DestroyWindow(w->m_Window);
+    w->m_Window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->m_Window, w->m_Context);
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  w->m_Gles = settings.gles;
+  auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+  };
+  w->m_GlVersion = str(GL_VERSION);
+  w->m_GlRenderer = str(GL_RENDERER);
+  if (major * 10 + minor < (settings.gles ? 30 : 33)) {
+    Log::Error("No window: the context is {} ({}); the renderer needs {}", w->m_GlVersion, w->m_GlRenderer,
+               settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3");
+    return nullptr;  // the destructor closes it
+  }
+  g_Current = w.get();
+  w->SetVsync(settings.vsync);
+  w->m_FullScreen = settings.fullScreen;
+  w->RefreshSize();
+  Screen::WindowFullScreenChanged(w->m_FullScreen);
+  Log::Info("Window {} x {}: {} on {}", w->m_Width, w->m_Height, w->m_GlVersion, w->m_GlRenderer);
+  return w;
+}
+
+Window::~Window() {
+  if (g_Current == this) g_Current = nullptr;
+  if (m_Context) SDL_GL_DeleteContext(m_Context);
+  if (m_Window) {
+    SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+void Window::RefreshSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(m_Window, &w, &h);
+  m_Width = std::max(1, w);
+  m_Height = std::max(1, h);
+  Screen::WindowResized(m_Width, m_Height);
+}
+
+void Window::SetFullScreen(bool value) {
+  if (value == m_FullScreen) return;
+  if (SDL_SetWindowFullscreen(m_Window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("Full screen could not be {}: {}", value ? "entered" : "left", SDL_GetError());
+    return;
+  }
+  m_FullScreen = value;
+  Screen::WindowFullScreenChanged(value);
+  RefreshSize();
+}
+
+void Window::SetSize(int width, int height) {
+  SDL_SetWindowSize(m_Window, std::max(1, width), std::max(1, height));
+  RefreshSize();
+}
+
+void Window::SetVsync(bool value) {
+  m_Settings.vsync = value;
+  // Adaptive vsync first (tears instead of halving the rate when a frame is late), then plain.
+  if (value && SDL_GL_SetSwapInterval(-1) == 0) return;
+  if (SDL_GL_SetSwapInterval(value ? 1 : 0) != 0 && value)
+    Log::Warning("Vsync is not available: {}", SDL_GetError());
+}
+
+void Window::PumpEvents() {
+  if (m_PumpedFrame == Time::frameCount()) return;
+  m_PumpedFrame = Time::frameCount();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        m_CloseRequested = true;
+        Application::Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) RefreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          m_CloseRequested = true;
+          Application::Quit();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
+                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)))
+          ToggleFullScreen();
+        break;
+      default: break;
+    }
+    events.Invoke(e);
+  }
+}
+
+void Window::Present() {
+  SDL_GL_SwapWindow(m_Window);
+  int cap = m_Settings.frameCap > 0 ? m_Settings.frameCap : Application::targetFrameRate();
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  if (cap > 0 && m_LastPresent != 0) {
+    const uint64_t due = m_LastPresent + freq / static_cast<uint64_t>(cap);
+    for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+      const uint64_t ms = (due - now) * 1000 / freq;
+      if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+    }
+  }
+  m_LastPresent = SDL_GetPerformanceCounter();
+}
+
+}  // namespace Engine

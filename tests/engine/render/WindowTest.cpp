@@ -1,0 +1,268 @@
+// The renderer in a real window (a virtual display in CI): frames are drawn, read back as PNGs and
+// checked pixel by pixel against what the camera maths says is where.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ForwardRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "tests/support/EngineTestWorld.h"
+
+namespace Engine::RenderTests {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  /// Screen point (pixels from the bottom-left) to the colour there.
+  Vector3 At(const Vector3& screen) const {
+    int x = std::clamp(static_cast<int>(screen.x), 0, width - 1);
+    int y = std::clamp(height - 1 - static_cast<int>(screen.y), 0, height - 1);
+    const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    return Vector3(p[0], p[1], p[2]) / 255.0f;
+  }
+  int DistinctColours() const {
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) seen.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    return static_cast<int>(seen.size());
+  }
+};
+
+Picture ReadPng(const std::string& path) {
+  Picture p;
+  int channels = 0;
+  stbi_set_flip_vertically_on_load(0);
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  if (data) p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+float Luminance(const Vector3& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+
+class CountingOverlay : public OverlayRenderer {
+ public:
+  void RenderOverlay(int width, int height) override {
+    ++calls;
+    lastWidth = width;
+  }
+  int calls = 0, lastWidth = 0;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(false); }
+  void Open(bool gles) {
+    m_World = std::make_unique<Testing::EngineTestWorld>();
+    WindowSettings s;
+    s.title = "Lift render test";
+    s.width = 320;
+    s.height = 180;
+    s.vsync = false;
+    s.resizable = true;
+    s.gles = gles;
+    {
+      LogCapture quiet;  // no display: the reason is logged, the test skips
+      m_Window = Window::Create(s);
+    }
+    if (!m_Window) GTEST_SKIP() << "no display or no " << (gles ? "OpenGL ES 3.0" : "OpenGL 3.3");
+    m_Renderer = std::make_shared<ForwardRenderer>(m_Window);
+    ASSERT_TRUE(m_Renderer->ready());
+    Application::AddSystem(m_Renderer);
+  }
+  void TearDown() override {
+    m_World.reset();
+    m_Renderer.reset();
+    m_Window.reset();
+    Canvas::SetScreenSize({1920, 1080});
+    RenderSettings::Reset();
+  }
+
+  static std::shared_ptr<Material> Colour(const Color& c, bool lit = true) {
+    auto m = std::make_shared<Material>();
+    m->SetColor(c);
+    m->m_Lit = lit;
+    return m;
+  }
+  static MeshRenderer* Shape(PrimitiveType type, const Vector3& pos, const std::shared_ptr<Material>& mat,
+                             const Vector3& scale = Vector3(1), int layer = 0) {
+    SceneObject* o = SceneObject::Create("Shape");
+    o->SetLayer(layer);
+    o->transform()->SetPosition(pos);
+    o->transform()->SetLocalScale(scale);
+    o->AddComponent<MeshFilter>()->SetPrimitive(type);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->SetSharedMaterial(mat);
+    return r;
+  }
+  // A grey floor, a red cube on it, a low sun from the front left and a camera looking at the cube.
+  void BuildRoom() {
+    Shape(PrimitiveType::Plane, {0, 0, 0}, Colour({0.8f, 0.8f, 0.8f}));
+    m_Cube = Shape(PrimitiveType::Cube, {0, 0.5f, 0}, Colour({0.9f, 0.15f, 0.1f}));
+    SceneObject* sun = SceneObject::Create("Sun");
+    sun->transform()->SetEulerAngles({40, 60, 0});
+    m_Sun = sun->AddComponent<Light>();
+    m_Sun->SetShadows(Light::LightShadows::Soft);
+    m_Sun->SetShadowStrength(0.9f);
+    SceneObject* eye = SceneObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPosition({0, 3, -5});
+    eye->transform()->LookAt({0, 0.3f, 0.8f});
+    m_Camera = eye->AddComponent<Camera>();
+  }
+  Picture Shoot(const std::string& name, int frames = 2) {
+    const std::string path = ::testing::TempDir() + name;
+    std::filesystem::remove(path);
+    m_World->Step(frames - 1);
+    EXPECT_TRUE(Screenshot::Capture(path));
+    m_World->Step(1);
+    EXPECT_EQ(Screenshot::lastResult(), Screenshot::Result::Written);
+    return ReadPng(path);
+  }
+
+  std::unique_ptr<Testing::EngineTestWorld> m_World;
+  std::shared_ptr<Window> m_Window;
+  std::shared_ptr<ForwardRenderer> m_Renderer;
+  MeshRenderer* m_Cube = nullptr;
+  Light* m_Sun = nullptr;
+  Camera* m_Camera = nullptr;
+};
+
+TEST_F(WindowTest, ScreenshotIsTheWindowSizeWithALitCubeAndItsShadow) {
+  BuildRoom();
+  EXPECT_EQ(Screen::width(), m_Window->width());
+  EXPECT_EQ(Screen::height(), m_Window->height());
+  Picture pic = Shoot("render_room.png");
+  ASSERT_EQ(pic.width, m_Window->width());
+  ASSERT_EQ(pic.height, m_Window->height());
+  EXPECT_GT(pic.DistinctColours(), 20) << "not one flat colour";
+
+  // The cube is red where the camera says it is.
+  Vector3 cube = pic.At(m_Camera->WorldToScreenPoint({0, 0.5f, -0.5f}));
+  EXPECT_GT(cube.x, 2 * cube.y);
+  // A sun ray through a point just inside the cube's top, on its side away from the sun, meets the
+  // floor in shadow where the camera sees it; a floor point on the sun's side of the cube is lit, and
+  // clearly brighter.
+  const Vector3 d = m_Sun->direction();
+  const Vector3 away = glm::normalize(Vector3(d.x, 0, d.z));
+  const Vector3 inside = Vector3(0, 0.9f, 0) + away * 0.35f;
+  const Vector3 shadowed = inside + d * (inside.y / -d.y);
+  const Vector3 lit = -away * 1.6f;
+  const Vector3 sShadow = m_Camera->WorldToScreenPoint(shadowed), sLit = m_Camera->WorldToScreenPoint(lit);
+  ASSERT_TRUE(sShadow.x > 0 && sShadow.x < pic.width && sShadow.y > 0 && sShadow.y < pic.height);
+  ASSERT_TRUE(sLit.x > 0 && sLit.x < pic.width && sLit.y > 0 && sLit.y < pic.height);
+  EXPECT_GT(Luminance(pic.At(sLit)), 1.4f * Luminance(pic.At(sShadow)));
+
+  // Without shadows the same floor point is as bright as the lit one.
+  m_Sun->SetShadows(Light::LightShadows::None);
+  Picture flat = Shoot("render_room_noshadow.png");
+  EXPECT_NEAR(Luminance(flat.At(sShadow)), Luminance(flat.At(sLit)), 0.05f);
+}
+
+TEST_F(WindowTest, AnOverlayCameraDrawsLayerSixOverTheWorldAndOverlaysRunAfterIt) {
+  constexpr int kOverlay = 6;
+  BuildRoom();
+  m_Camera->SetCullingMask(~(1 << kOverlay));
+  // A green ball on the overlay layer, hidden from the main camera behind the cube.
+  Shape(PrimitiveType::Sphere, {0, 0.5f, 1.5f}, Colour({0.1f, 0.9f, 0.2f}, false), Vector3(0.4f), kOverlay);
+  SceneObject* second = SceneObject::Create("First Person Camera");
+  second->transform()->SetPositionAndRotation(m_Camera->transform()->position(), m_Camera->transform()->rotation());
+  Camera* overlayCam = second->AddComponent<Camera>();
+  overlayCam->SetCullingMask(1 << kOverlay);
+  overlayCam->SetClearFlags(Camera::ClearFlags::Depth);
+  overlayCam->SetDepth(1);
+  auto hook = std::make_shared<CountingOverlay>();
+  m_Renderer->AddOverlay(hook);
+
+  const Vector3 ball = m_Camera->WorldToScreenPoint({0, 0.5f, 1.5f});
+  Vector3 c = Shoot("render_overlay.png").At(ball);
+  EXPECT_GT(c.y, 0.8f);
+  EXPECT_LT(c.x, 0.2f);
+  EXPECT_EQ(hook->calls, 2);
+  EXPECT_EQ(hook->lastWidth, m_Window->width());
+
+  second->SetActive(false);
+  c = Shoot("render_no_overlay.png").At(ball);
+  EXPECT_GT(c.x, 2 * c.y) << "the cube is seen again";
+  m_Renderer->RemoveOverlay(hook);
+  m_World->Step(1);
+  EXPECT_EQ(hook->calls, 4);
+}
+
+TEST_F(WindowTest, FrameStatsCountTheRenderersWorkApartFromTheDrivers) {
+  BuildRoom();
+  m_Renderer->SetMeasureDriver(true);
+  m_World->Step(3);
+  const FrameStats& s = m_Renderer->stats();
+  EXPECT_EQ(s.frames, 3);
+  EXPECT_EQ(s.drawCalls, 3 * 2);
+  EXPECT_EQ(s.shadowDrawCalls, 3 * 2);
+  EXPECT_EQ(s.triangles, 3 * (200 + 12));
+  EXPECT_GT(s.gatherSeconds, 0);
+  EXPECT_GT(s.submitSeconds, 0);
+  EXPECT_GT(s.driverSeconds, 0);
+  EXPECT_NE(s.Summary().find("over 3 frames"), std::string::npos);
+}
+
+TEST_F(WindowTest, LabelsAndTheScreenFollowAResizedWindow) {
+  BuildRoom();
+  SceneObject* o = SceneObject::Create("Label");
+  o->transform()->SetPosition({0, 1.6f, 0});
+  o->transform()->SetRotation(m_Camera->transform()->rotation());
+  auto* label = o->AddComponent<TextMesh>();
+  label->SetText("LIFT");
+  label->SetFontSize(60);
+  label->SetAnchor(TextAnchor::MiddleCenter);
+  label->SetColor(Color(1, 1, 0));
+  Screen::SetResolution(400, 240);
+  m_World->Step(1);
+  ASSERT_EQ(m_Window->width(), 400);
+  ASSERT_EQ(Screen::width(), 400);
+  Picture pic = Shoot("render_label.png");
+  ASSERT_EQ(pic.width, 400);
+  ASSERT_EQ(pic.height, 240);
+  // Yellow glyph pixels around the label's position.
+  const Vector3 at = m_Camera->WorldToScreenPoint({0, 1.6f, 0});
+  int yellow = 0;
+  for (int dy = -20; dy <= 20; ++dy)
+    for (int dx = -60; dx <= 60; ++dx) {
+      Vector3 c = pic.At(at + Vector3(dx, dy, 0));
+      yellow += c.x > 0.8f && c.y > 0.8f && c.z < 0.3f;
+    }
+  EXPECT_GT(yellow, 50);
+}
+
+class GlesWindowTest : public WindowTest {
+ protected:
+  void SetUp() override { Open(true); }
+};
+
+TEST_F(GlesWindowTest, TheSameShadersDrawUnderOpenGlEs3) {
+  EXPECT_TRUE(m_Window->isGles());
+  BuildRoom();
+  Picture pic = Shoot("render_gles.png");
+  ASSERT_EQ(pic.width, m_Window->width());
+  EXPECT_GT(pic.DistinctColours(), 20);
+  Vector3 cube = pic.At(m_Camera->WorldToScreenPoint({0, 0.5f, -0.5f}));
+  EXPECT_GT(cube.x, 2 * cube.y);
+}
+
+}  // namespace
+}  // namespace Engine::RenderTests
