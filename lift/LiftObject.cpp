@@ -13,7 +13,9 @@ namespace Framework::Lift {
 using Toolkit::EventHandler;
 using Toolkit::Events;
 
-void LiftObject::Awake() { EventHandler::Subscribe(Events::OnAllTasksCompleted, this, &LiftObject::OnAllTasksCompleted); }
+void LiftObject::Awake() {
+  EventHandler::Subscribe(Events::OnAllTasksCompleted, this, &LiftObject::OnAllTasksCompleted);
+}
 
 void LiftObject::OnDestroy() {
   EventHandler::Unsubscribe(Events::OnAllTasksCompleted, this, &LiftObject::OnAllTasksCompleted);

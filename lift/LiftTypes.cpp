@@ -64,7 +64,8 @@ void RegisterLiftTypes() {
       .Field("m_MiniGameSuccessSounds", &LiftGameData::m_MiniGameSuccessSounds)
       .Field("m_MiniGameFailSounds", &LiftGameData::m_MiniGameFailSounds);
   TypeRegistry::Register<LiftGameManager>("Framework.Lift.LiftGameManager");
-  TypeRegistry::Register<LiftCharacter>("Framework.Lift.LiftCharacter").Base<Framework::Character::FrameworkCharacter>();
+  TypeRegistry::Register<LiftCharacter>("Framework.Lift.LiftCharacter")
+      .Base<Framework::Character::FrameworkCharacter>();
   TypeRegistry::Register<Controller::AI::Waypoint>("Controller.AI.Waypoint");
 
   // The elevator and the floor's hazards.

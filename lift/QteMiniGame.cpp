@@ -16,7 +16,8 @@ float Width(const Engine::RectTransform* rect) { return rect ? rect->rect().widt
 
 void QteMiniGame::Awake() {
   MiniGame::Awake();
-  if (Engine::Button* button = m_UseButton.Get()) button->onClick.Add(Engine::Delegate<void()>(this, &QteMiniGame::OnUseButton));
+  if (Engine::Button* button = m_UseButton.Get())
+    button->onClick.Add(Engine::Delegate<void()>(this, &QteMiniGame::OnUseButton));
 }
 
 void QteMiniGame::OnDestroy() {

@@ -1,6 +1,7 @@
 #include "lift/RespawnCollider.h"
 
 #include "character/BaseCharacter.h"
+#include "character/CharacterLocomotion.h"
 #include "character/CharacterMotorHooks.h"
 #include "character/Health.h"
 #include "engine/core/Random.h"
@@ -32,8 +33,10 @@ void RespawnCollider::OnCollisionEnter(const Engine::Collision& collision) {
   for (const auto& ref : map->SpawnPoints())
     if (ref) points.push_back(ref.Get());
   if (points.empty()) return;
-  Engine::Transform* point = points[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(points.size())))]->transform();
-  // The motor's Teleport comes with the motor; until then the character's transform carries it.
+  Engine::Transform* point =
+      points[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(points.size())))]->transform();
+  if (auto* motor = character->GetComponent<Controller::Character::CharacterLocomotion>())
+    motor->Teleport(point->position());
   Controller::Character::RotateMotor(character, Engine::EulerAngles(point->rotation()).y);
   character->transform()->SetPosition(point->position());
 }

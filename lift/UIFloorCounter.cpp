@@ -8,7 +8,8 @@
 namespace Framework::UI {
 
 void UIFloorCounter::Awake() {
-  if (Engine::Text* text = m_FloorText.Get()) text->SetText(fmt::format("Floor {0}", Framework::Lift::LiftGameData::SavedFloor()));
+  if (Engine::Text* text = m_FloorText.Get())
+    text->SetText(fmt::format("Floor {0}", Framework::Lift::LiftGameData::SavedFloor()));
 }
 
 }  // namespace Framework::UI

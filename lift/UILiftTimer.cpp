@@ -43,7 +43,8 @@ void UILiftTimer::OnTimerEnded() {
 
 std::string UILiftTimer::FormatValue() const {
   const int seconds = (value % 3600) % 60;
-  if (m_Lift && m_Lift->State() == LiftState::WaitingClose) return fmt::format("The elevator will leave in {0}", seconds);
+  if (m_Lift && m_Lift->State() == LiftState::WaitingClose)
+    return fmt::format("The elevator will leave in {0}", seconds);
   return fmt::format("The elevator will open in {0}", seconds);
 }
 

@@ -16,7 +16,8 @@ using Toolkit::Events;
 
 void UITask::Awake() {
   if (m_MiniGamesParent)
-    for (MiniGame* game : m_MiniGamesParent->gameObject()->GetComponentsInChildren<MiniGame>(true)) m_MiniGames.emplace_back(game);
+    for (MiniGame* game : m_MiniGamesParent->gameObject()->GetComponentsInChildren<MiniGame>(true))
+      m_MiniGames.emplace_back(game);
   gameObject()->SetActive(false);
   EventHandler::Subscribe(Events::OnTaskStartEnd, this, &UITask::OnTaskStartEnd);
   EventHandler::Subscribe(Events::OnMiniGameCompleted, this, &UITask::OnMiniGameCompleted);
@@ -25,7 +26,8 @@ void UITask::Awake() {
 void UITask::OnDestroy() {
   EventHandler::Unsubscribe(Events::OnTaskStartEnd, this, &UITask::OnTaskStartEnd);
   EventHandler::Unsubscribe(Events::OnMiniGameCompleted, this, &UITask::OnMiniGameCompleted);
-  if (Task* task = m_Task.Get()) task->OnProgressChanged.Remove(Engine::Delegate<void(float)>(this, &UITask::OnProgressChanged));
+  if (Task* task = m_Task.Get())
+    task->OnProgressChanged.Remove(Engine::Delegate<void(float)>(this, &UITask::OnProgressChanged));
 }
 
 void UITask::OnTaskStartEnd(Task* task, bool isStart) {
@@ -52,7 +54,8 @@ void UITask::OnProgressChanged(float progress) {
   Task* task = m_Task.Get();
   if (!task) return;
   if (Engine::Image* bar = m_ProgressBar.Get()) bar->SetFillAmount(task->Progress());
-  if (task->UseMiniGame() && !m_MiniGame && progress >= m_LastMiniGameProgress + task->MiniGameFrequency()) LaunchMiniGame();
+  if (task->UseMiniGame() && !m_MiniGame && progress >= m_LastMiniGameProgress + task->MiniGameFrequency())
+    LaunchMiniGame();
 }
 
 void UITask::LaunchMiniGame() {

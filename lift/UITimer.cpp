@@ -55,7 +55,8 @@ void UITimer::ResumeTimer() {
 }
 
 void UITimer::StartRoutine(bool resumed) {
-  if (Engine::Component* owner = m_CoroutineBehaviour.Get()) m_TimerCounter = owner->StartCoroutine(TimerRoutine(resumed));
+  if (Engine::Component* owner = m_CoroutineBehaviour.Get())
+    m_TimerCounter = owner->StartCoroutine(TimerRoutine(resumed));
 }
 
 void UITimer::OnTimerEnded() {

@@ -36,15 +36,16 @@ TEST(ContentFiles, EveryTemplateAndDataAssetLoadsWithoutAnError) {
     void TestBody() override {}
   } fixture;
   LogCapture log;
-  for (const char* path : {"Templates/Machine", "Templates/Characters/Player", "Templates/Characters/Bot",
-                           "Templates/Characters/Enemy", "Templates/Modes/LiftMode", "Templates/NetworkManager",
-                           "Templates/UI/MachineIndicator", "Templates/UI/ElevatorIndicator", "Enemies/Enemy_Guard",
-                           "Enemies/Enemy_Janitor"}) {
+  for (const char* path :
+       {"Templates/Machine", "Templates/Characters/Player", "Templates/Characters/Bot", "Templates/Characters/Enemy",
+        "Templates/Modes/LiftMode", "Templates/NetworkManager", "Templates/UI/MachineIndicator",
+        "Templates/UI/ElevatorIndicator", "Enemies/Enemy_Guard", "Enemies/Enemy_Janitor"}) {
     auto t = Engine::Resources::Load<Engine::Template>(path);
     ASSERT_NE(t, nullptr) << path;
     EXPECT_NE(t->Instantiate(), nullptr) << path;
   }
-  auto game = std::dynamic_pointer_cast<Framework::Lift::LiftGameData>(Engine::Resources::Load<Framework::GameData>("GameData"));
+  auto game = std::dynamic_pointer_cast<Framework::Lift::LiftGameData>(
+      Engine::Resources::Load<Framework::GameData>("GameData"));
   ASSERT_NE(game, nullptr);
   EXPECT_EQ(game->DefaultPlayerSkin(), "Character_2");
   EXPECT_NE(game->MiniGameSuccessSounds(), nullptr);
@@ -108,7 +109,8 @@ TEST_F(OfficeTest, IsAFortyMetreFloorWithAHoleOverTheCatchFloor) {
 }
 
 TEST_F(OfficeTest, HasStepsARampAndALedgeForTheMovementAbilities) {
-  const float steps[] = {GroundBelow(-14, -4.5f), GroundBelow(-14, -3.5f), GroundBelow(-14, -2.5f), GroundBelow(-14, -0.5f)};
+  const float steps[] = {GroundBelow(-14, -4.5f), GroundBelow(-14, -3.5f), GroundBelow(-14, -2.5f),
+                         GroundBelow(-14, -0.5f)};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(steps[i], 0.3f * static_cast<float>(i + 1), 0.01f) << "step " << i + 1;
   EXPECT_NEAR(GroundBelow(5.5f, -5.8f), 0.05f, 0.03f) << "the ramp's foot";
   EXPECT_NEAR(GroundBelow(5.5f, -3), 0.75f, 0.03f) << "half way up";

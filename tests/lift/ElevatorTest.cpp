@@ -94,8 +94,8 @@ class ElevatorFloorTest : public LiftFixture {
   void SetUp() override {
     BootGame({"Maps/TestSingleMachine"});
     ASSERT_TRUE(StartFloor());
-    EventHandler::Subscribe(Events::OnGameFinished,
-                            Engine::Delegate<void(GameFinish)>::Lambda(nullptr, [this](GameFinish f) { finishes.push_back(f); }));
+    EventHandler::Subscribe(Events::OnGameFinished, Engine::Delegate<void(GameFinish)>::Lambda(
+                                                        nullptr, [this](GameFinish f) { finishes.push_back(f); }));
   }
   /// Puts a character's root where its capsule lies inside the elevator's trigger volume.
   void MoveIntoLift(Engine::Component* character) {

@@ -38,7 +38,10 @@ using Framework::Tasks::Task;
 using Toolkit::EventHandler;
 using Toolkit::Events;
 
-template <typename T> T* Hud() { return Engine::FindObjectOfType<T>(true); }
+template <typename T>
+T* Hud() {
+  return Engine::FindObjectOfType<T>(true);
+}
 
 std::string TextOf(Engine::Component* owner) {
   auto* text = owner ? owner->GetComponentInChildren<Engine::Text>(true) : nullptr;
@@ -131,8 +134,9 @@ class WorkPanelTest : public HudTest {
     task = Map()->Tasks()[0].Get();
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(qte, nullptr);
-    EventHandler::Subscribe(Events::OnMiniGameCompleted, Engine::Delegate<void(MiniGame*, bool)>::Lambda(
-                                                             nullptr, [this](MiniGame*, bool won) { results.push_back(won); }));
+    EventHandler::Subscribe(Events::OnMiniGameCompleted,
+                            Engine::Delegate<void(MiniGame*, bool)>::Lambda(
+                                nullptr, [this](MiniGame*, bool won) { results.push_back(won); }));
   }
   Engine::Image* PanelBar() { return panel->m_ProgressBar.Get(); }
 

@@ -44,14 +44,17 @@ using Toolkit::Events;
 class LiftModeTest : public LiftFixture {
  protected:
   void ListenToTheMatch() {
-    EventHandler::Subscribe(Events::OnGameFinished, Engine::Delegate<void(GameFinish)>::Lambda(nullptr, [this](GameFinish f) {
+    EventHandler::Subscribe(Events::OnGameFinished,
+                            Engine::Delegate<void(GameFinish)>::Lambda(nullptr, [this](GameFinish f) {
                               finishes.push_back(f);
                               finishTimes.push_back(Engine::Time::time());
                             }));
-    EventHandler::Subscribe(Events::OnTaskCompleted, Engine::Delegate<void(Task*)>::Lambda(
-                                                         nullptr, [this](Task*) { heard.push_back("OnTaskCompleted"); }));
-    EventHandler::Subscribe(Events::OnAllTasksCompleted,
-                            Engine::Delegate<void()>::Lambda(nullptr, [this] { heard.push_back("OnAllTaskCompleted"); }));
+    EventHandler::Subscribe(Events::OnTaskCompleted, Engine::Delegate<void(Task*)>::Lambda(nullptr, [this](Task*) {
+                              heard.push_back("OnTaskCompleted");
+                            }));
+    EventHandler::Subscribe(Events::OnAllTasksCompleted, Engine::Delegate<void()>::Lambda(nullptr, [this] {
+                              heard.push_back("OnAllTaskCompleted");
+                            }));
   }
   /// A map data for a fixture scene.
   static std::shared_ptr<LiftMapData> FixtureMap(const std::string& scene, int tasks, int enemies) {
@@ -156,7 +159,8 @@ TEST_F(LiftModeTest, EnemiesStandOnTheFirstSpawnPointsWithSkinsFromTheEnemiesFol
   // The first two use up the list; the third draws from the refilled list.
   EXPECT_NE(skins[0], skins[1]);
   EXPECT_TRUE(skins[2] == skins[0] || skins[2] == skins[1]);
-  EXPECT_EQ(static_cast<int>(Driver()->CurrentMatch()->Characters().size()), 6) << "enemies are not the match's characters";
+  EXPECT_EQ(static_cast<int>(Driver()->CurrentMatch()->Characters().size()), 6)
+      << "enemies are not the match's characters";
 }
 
 TEST_F(LiftModeTest, TheNearestEnemyIsTheFirstCreatedOneOnATie) {

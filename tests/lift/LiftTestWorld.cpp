@@ -132,7 +132,8 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   Engine::Application::AddSystem(std::make_shared<Engine::AudioSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::UiSystem>());
   // After InitializeData, which installs the game's scene source.
-  Engine::SceneManager::SetSceneSource(std::make_shared<FixtureSceneSource>(std::make_shared<Engine::JsonSceneSource>()));
+  Engine::SceneManager::SetSceneSource(
+      std::make_shared<FixtureSceneSource>(std::make_shared<Engine::JsonSceneSource>()));
 }
 
 LiftFixture::~LiftFixture() {

@@ -101,7 +101,8 @@ TEST_F(MiniGameTest, APressCountsInsideUpToAQuarterOfTheMarkerPastTheZone) {
   qte->StartMiniGame(task);
   zone->SetAnchoredPosition(Vector2(100, 0));
   // Zone 120 wide and marker 24 wide: inside while |x - 100| <= 60 + 6.
-  const std::pair<float, bool> cases[] = {{100, true}, {166, true}, {166.01f, false}, {34, true}, {33.99f, false}, {-300, false}};
+  const std::pair<float, bool> cases[] = {{100, true}, {166, true},     {166.01f, false},
+                                          {34, true},  {33.99f, false}, {-300, false}};
   for (const auto& [x, inside] : cases) {
     marker->SetAnchoredPosition(Vector2(x, 0));
     EXPECT_EQ(qte->IsInsideRange(), inside) << x;

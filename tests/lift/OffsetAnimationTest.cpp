@@ -33,7 +33,8 @@ TEST_F(OffsetAnimationTest, StartsItsAnimatorsInTurnAfterTheStartDelay) {
     Engine::TypeRegistry::Register<StandInAnimator>("Engine.Animator");
   Engine::SceneObject* group = world.CreateObject("Group");
   std::vector<Engine::Component*> animators;
-  for (const char* name : {"First", "Second", "Third"}) animators.push_back(AddAnimator(world.CreateObject(name, group->transform())));
+  for (const char* name : {"First", "Second", "Third"})
+    animators.push_back(AddAnimator(world.CreateObject(name, group->transform())));
   world.CreateObject("NoAnimator", group->transform());
   auto* offsets = group->AddComponent<Framework::UI::OffsetAnimation>();
   offsets->startDelay = 0.5f;

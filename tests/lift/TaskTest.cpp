@@ -38,7 +38,8 @@ class LoneTaskTest : public LiftFixture {
     auto* source = machine->AddComponent<Engine::AudioSource>();
     source->m_PlayOnAwake = false;
     task->m_MiniGameSource = source;
-    task->OnProgressChanged.Add(Engine::Delegate<void(float)>::Lambda(nullptr, [this](float p) { raised.push_back(p); }));
+    task->OnProgressChanged.Add(
+        Engine::Delegate<void(float)>::Lambda(nullptr, [this](float p) { raised.push_back(p); }));
   }
   Task* task = nullptr;
   std::vector<float> raised;
@@ -92,8 +93,9 @@ TEST_F(LoneTaskTest, AWonMiniGameAtNinetyPercentCompletesTheMachine) {
 
 TEST_F(LoneTaskTest, NobodyMayWorkAtABusyOrFinishedMachineAndWorkIsAnnounced) {
   std::vector<std::pair<Task*, bool>> events;
-  EventHandler::Subscribe(Events::OnTaskStartEnd, Engine::Delegate<void(Task*, bool)>::Lambda(
-                                                      nullptr, [&](Task* t, bool start) { events.emplace_back(t, start); }));
+  EventHandler::Subscribe(Events::OnTaskStartEnd,
+                          Engine::Delegate<void(Task*, bool)>::Lambda(
+                              nullptr, [&](Task* t, bool start) { events.emplace_back(t, start); }));
   auto* a = world.CreateObject("A")->AddComponent<Controller::Character::NpcCharacter>();
   auto* b = world.CreateObject("B")->AddComponent<Controller::Character::NpcCharacter>();
   EXPECT_TRUE(task->CanInteract(a));

@@ -49,7 +49,8 @@ class UITimerTest : public ::testing::Test {
 };
 
 TEST_F(UITimerTest, ShowsMinutesAndSecondsAndDropsTheHours) {
-  const std::pair<int, std::string> cases[] = {{30, "00:30"}, {59, "00:59"}, {60, "01:00"}, {3725, "02:05"}, {0, "00:00"}};
+  const std::pair<int, std::string> cases[] = {
+      {30, "00:30"}, {59, "00:59"}, {60, "01:00"}, {3725, "02:05"}, {0, "00:00"}};
   for (const auto& [value, shown] : cases) {
     timer->SetValue(value);
     EXPECT_EQ(timer->FormattedValue(), shown) << value;

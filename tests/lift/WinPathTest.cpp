@@ -40,9 +40,10 @@ class WinPathTest : public LiftFixture {
  protected:
   void SetUp() override {
     BootGame({"Maps/Office", "Maps/TestSingleMachine"});
-    EventHandler::Subscribe(Events::OnGameFinished,
-                            Engine::Delegate<void(GameFinish)>::Lambda(nullptr, [this](GameFinish f) { finishes.push_back(f); }));
-    EventHandler::Subscribe(Events::OnAllTasksCompleted, Engine::Delegate<void()>::Lambda(nullptr, [this] { ++allDone; }));
+    EventHandler::Subscribe(Events::OnGameFinished, Engine::Delegate<void(GameFinish)>::Lambda(
+                                                        nullptr, [this](GameFinish f) { finishes.push_back(f); }));
+    EventHandler::Subscribe(Events::OnAllTasksCompleted,
+                            Engine::Delegate<void()>::Lambda(nullptr, [this] { ++allDone; }));
   }
 
   /// One frame of work: the player's machine rises by itself while the player interacts, and the
