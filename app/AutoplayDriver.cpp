@@ -60,6 +60,8 @@ void AutoplayDriver::Update() {
           m_Current = FloorReport{};
           m_Current.floor = Framework::Lift::LiftGameData::SavedFloor();
           m_Current.coinsBefore = Framework::Coins::Value();
+          m_Phase = Phase::Loading;
+          m_PhaseStartTime = Engine::Time::time();
           b->Click();
         } else {
           Engine::Log::Error("Autoplay: the menu has no start button");
@@ -67,6 +69,7 @@ void AutoplayDriver::Update() {
         }
       }
       break;
+    case Phase::Loading:
     case Phase::Playing:
       if (Engine::Time::time() - m_PhaseStartTime > kFloorTimeout) {
         Engine::Log::Error("Autoplay: floor {} did not finish within {} s", m_Current.floor, kFloorTimeout);
@@ -94,7 +97,7 @@ void AutoplayDriver::Update() {
 }
 
 void AutoplayDriver::OnMatchStarted() {
-  if (m_Phase != Phase::Menu && m_Phase != Phase::Finished) return;
+  if (m_Phase != Phase::Loading) return;
   m_Phase = Phase::Playing;
   m_FramesInPhase = 0;
   m_PhaseStartTime = m_MatchStartTime = Engine::Time::time();
@@ -167,9 +170,12 @@ void AutoplayDriver::PressFinishButton() {
   button->Click();
   m_Current.floor = Framework::Lift::LiftGameData::SavedFloor();
   m_FramesInPhase = 0;
+  m_PhaseStartTime = Engine::Time::time();
   if (last) {
     m_Phase = Phase::Done;
     if (onFinished) onFinished();
+  } else {
+    m_Phase = Phase::Loading;  // until the next match has started
   }
 }
 

@@ -50,7 +50,7 @@ class AutoplayDriver : public Engine::Component {
   void Update() override;
 
  private:
-  enum class Phase { Menu, Playing, Finished, Done };
+  enum class Phase { Menu, Loading, Playing, Finished, Done };
   void OnMatchStarted();
   void OnGameFinished(Framework::GameFinish finish);
   void OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess);
