@@ -1,0 +1,103 @@
+// Runs the real game headless with the autopilot and reads its floor report.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+struct LiftRun {
+  int exitCode = -1;
+  nlohmann::json report;
+};
+
+// Starts lift with its own data folder (a fresh wallet and floor) and waits for it.
+LiftRun RunLift(const std::string& name, std::vector<std::string> extraArgs) {
+  fs::path dir = fs::temp_directory_path() / ("lift-app-test-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path report = dir / "report.json";
+  std::vector<std::string> args = {LIFT_EXECUTABLE, "-batchmode", "-nographics", "--data-dir", (dir / "data").string(),
+                                   "--report", report.string()};
+  args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  LiftRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(report);
+  if (in) run.report = nlohmann::json::parse(in, nullptr, false);
+  fs::remove_all(dir);
+  return run;
+}
+
+// Every floor pays its outcome's reward (win 200, loss 100) and a win raises the floor number.
+TEST(AutoplayRun, ThreeFloorsArePlayedAndEachPaysItsOutcome) {
+  LiftRun run = RunLift("floors", {"--autoplay", "--floors", "3", "--seed", "1"});
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_TRUE(run.report.is_object());
+  EXPECT_EQ(run.report["seed"], 1);
+  const auto& floors = run.report["floors"];
+  ASSERT_EQ(floors.size(), 3u);
+  int coins = 2500;
+  int floor = 1;
+  for (const auto& f : floors) {
+    for (const char* key : {"floor", "map", "outcome", "cause", "game_seconds", "machines_completed", "machines_total",
+                            "coins_before", "coins_after"})
+      EXPECT_TRUE(f.contains(key)) << key;
+    bool win = f["outcome"] == "Win";
+    EXPECT_TRUE(win || f["outcome"] == "Lose");
+    EXPECT_EQ(f["floor"], floor);
+    EXPECT_EQ(f["machines_total"], 3);
+    EXPECT_LE(f["machines_completed"].get<int>(), 3);
+    if (!win && f["machines_completed"].get<int>() < 3) {
+      // Machines left undone: only the countdown (or death) can have ended it, at about 30 s.
+      EXPECT_TRUE(f["cause"] == "countdown" || f["cause"] == "death") << f["cause"];
+      if (f["cause"] == "countdown") {
+        EXPECT_NEAR(f["game_seconds"].get<double>(), 30.0, 1.0);
+      }
+    }
+    int reward = win ? 200 : 100;
+    EXPECT_EQ(f["coins_before"], coins);
+    EXPECT_EQ(f["coins_after"], coins + reward);
+    coins += reward;
+    if (win) ++floor;
+  }
+}
+
+TEST(AutoplayRun, SameSeedGivesTheSameReport) {
+  LiftRun a = RunLift("seed-a", {"--autoplay", "--floors", "2", "--seed", "7"});
+  LiftRun b = RunLift("seed-b", {"--autoplay", "--floors", "2", "--seed", "7"});
+  ASSERT_EQ(a.exitCode, 0);
+  ASSERT_EQ(b.exitCode, 0);
+  EXPECT_EQ(a.report, b.report);
+}
+
+TEST(AutoplayRun, BootsTheStartSceneAndStopsAfterTheGivenFrames) {
+  LiftRun run = RunLift("frames", {"--frames", "120"});
+  EXPECT_EQ(run.exitCode, 0);
+}
+
+}  // namespace
