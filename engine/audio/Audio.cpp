@@ -10,6 +10,7 @@ namespace {
 struct State {
   std::shared_ptr<AudioBackend> backend = std::make_shared<NullAudioBackend>();
   float master = 1, effects = 1, music = 1;
+  bool paused = false;
 };
 
 State& S() {
@@ -29,7 +30,15 @@ AudioBackend& Audio::backend() { return *S().backend; }
 const std::shared_ptr<AudioBackend>& Audio::backendPtr() { return S().backend; }
 void Audio::SetBackend(std::shared_ptr<AudioBackend> backend) {
   S().backend = backend ? std::move(backend) : std::make_shared<NullAudioBackend>();
+  if (S().paused) S().backend->SetPaused(true);
 }
+
+void Audio::SetPaused(bool paused) {
+  if (paused == S().paused) return;
+  S().paused = paused;
+  S().backend->SetPaused(paused);
+}
+bool Audio::paused() { return S().paused; }
 
 float Audio::masterVolume() { return S().master; }
 void Audio::SetMasterVolume(float v) { S().master = Mathf::Clamp01(v); }

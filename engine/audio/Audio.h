@@ -29,7 +29,13 @@ class Audio {
   /// master x channel.
   static float Gain(AudioChannel channel);
 
-  /// Null backend, full volumes (start of a run; tests).
+  /// Holds every sound where it is (the window lost focus, the app went to the background): the
+  /// backend pauses its device and sources stop advancing their time until unpaused. Sources keep
+  /// isPlaying(); what is asked to play meanwhile starts on resume.
+  static void SetPaused(bool paused);
+  static bool paused();
+
+  /// Null backend, full volumes, not paused (start of a run; tests).
   static void Reset();
 };
 

@@ -51,6 +51,8 @@ class AudioBackend {
   virtual void SetListener(const Vector3& position, const Quaternion& rotation) = 0;
   /// Once per frame after every source has been updated.
   virtual void EndFrame() {}
+  /// Holds (true) or resumes (false) everything the device plays (Audio::SetPaused).
+  virtual void SetPaused(bool paused) {}
 };
 
 /// The gain distance alone gives, as the device computes it (linear, clamped): 1 up to minDistance,

@@ -86,7 +86,8 @@ AudioVoiceParams AudioSource::VoiceParams(float volumeScale) const {
 }
 
 void AudioSource::Advance(float unscaledDelta) {
-  if (!isPlaying() || !m_Clip) return;
+  // While the audio is paused the device holds the voice where it is: its time must stay with it.
+  if (!isPlaying() || !m_Clip || Audio::paused()) return;
   const float length = m_Clip->length();
   m_Time += std::max(0.0f, unscaledDelta) * (m_Pitch > 0 ? m_Pitch : 1);
   if (m_Time >= length) {

@@ -39,6 +39,9 @@ class NullAudioBackend final : public AudioBackend {
   void PlayOneShot(int64_t source, const std::shared_ptr<AudioClip>& clip, const AudioVoiceParams& params) override;
   void Release(int64_t source) override;
   void SetListener(const Vector3& position, const Quaternion& rotation) override { m_Listener = position; }
+  void SetPaused(bool paused) override { m_Paused = paused; }
+  /// Whether Audio::SetPaused holds the (imaginary) device now.
+  bool devicePaused() const { return m_Paused; }
 
   /// The current state of a source's voice (updated every frame while it plays, unlike the event log).
   struct Voice {
@@ -65,6 +68,7 @@ class NullAudioBackend final : public AudioBackend {
   std::vector<Event> m_Events;
   std::vector<std::pair<int64_t, Voice>> m_Voices;
   Vector3 m_Listener{0, 0, 0};
+  bool m_Paused = false;
 };
 
 }  // namespace Engine

@@ -1,0 +1,20 @@
+#pragma once
+// Picks the audio backend of a run: windowed runs open the OpenAL output, headless runs keep the null
+// backend (no device, a record of what played). When no output opens (no sound card, a CI machine)
+// the null backend stays and one info line says so: the game plays on silently.
+#include <string>
+
+namespace Engine::AudioDevice {
+
+struct Options {
+  bool windowed = false;
+  /// OpenAL output to open; empty for the system default.
+  std::string device;
+  /// Sources shared by one-shots. [Limit: 1..64]
+  int oneShotVoices = 16;
+};
+
+/// Installs the backend through Audio::SetBackend; returns its BackendName() ("OpenAL" or "Null").
+const char* Install(const Options& options);
+
+}  // namespace Engine::AudioDevice
