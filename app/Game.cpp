@@ -10,18 +10,31 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetIO.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ForwardRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/settings/StoredSettingsSystem.h"
 
 namespace Lift {
 
 bool Game::Boot() {
+  if (!m_Options.headless) {
+    Engine::WindowSettings window;
+    window.vsync = m_Options.screenshotFile.empty();  // a scripted capture runs as fast as it can
+    m_Window = Engine::Window::Create(window);
+    if (!m_Window) Engine::Log::Warning("No window could be opened: running headless");
+  }
   Engine::ApplicationOptions app;
-  app.headless = true;  // the windowed renderer is not part of this build yet
+  app.headless = !m_Window;
   app.seed = m_Options.seed;
   Engine::Application::Initialize(app);
   Engine::Application::SetCommandLineArgs(m_Options.raw);
-  if (!m_Options.headless) Engine::Log::Info("No renderer in this build yet: running headless");
+  if (m_Window) {
+    m_Renderer = std::make_shared<Engine::ForwardRenderer>(m_Window);
+    m_Renderer->SetMeasureDriver(m_Options.frameStats);
+    Engine::Application::AddSystem(m_Renderer);
+  }
 
   if (!m_Options.assetsDir.empty()) Engine::AssetIO::SetRoot(m_Options.assetsDir);
 
@@ -53,9 +66,15 @@ int Game::Run() {
     if (Engine::Application::quitRequested()) break;
     if (m_Options.frames && Engine::Time::frameCount() >= *m_Options.frames) break;
     if (m_Options.seconds && Engine::Time::time() >= *m_Options.seconds) break;
+    // --screenshot: the last frame of --frames (the first frame without it) is written out.
+    if (!m_Options.screenshotFile.empty() && Engine::Time::frameCount() + 1 == m_Options.frames.value_or(1))
+      Engine::Screenshot::Capture(m_Options.screenshotFile);
     Engine::Application::Tick();
   }
-  if (m_AutoplayFailed) {
+  const bool noScreenshot = !m_Options.screenshotFile.empty() &&
+                            Engine::Screenshot::lastResult() != Engine::Screenshot::Result::Written;
+  if (noScreenshot) Engine::Log::Error("No screenshot was written to {}", m_Options.screenshotFile);
+  if (m_AutoplayFailed || noScreenshot) {
     Shutdown();
     return 1;
   }
@@ -80,6 +99,12 @@ void Game::StartAutoplay() {
   };
 }
 
-void Game::Shutdown() { Engine::Application::Shutdown(); }
+void Game::Shutdown() {
+  if (m_Options.frameStats)
+    Engine::Log::Info("{}", m_Renderer ? m_Renderer->stats().Summary() : "Frame stats: headless, nothing was rendered");
+  Engine::Application::Shutdown();
+  m_Renderer.reset();
+  m_Window.reset();
+}
 
 }  // namespace Lift

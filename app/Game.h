@@ -1,6 +1,13 @@
 #pragma once
 // Boots the game: stored settings, the engine systems, the start scene "Game"; then runs frames.
+#include <memory>
+
 #include "app/CommandLine.h"
+
+namespace Engine {
+class ForwardRenderer;
+class Window;
+}  // namespace Engine
 
 namespace Lift {
 
@@ -17,6 +24,9 @@ class Game {
 
   CommandLine m_Options;
   bool m_AutoplayFailed = false;
+  // Windowed runs only.
+  std::shared_ptr<Engine::Window> m_Window;
+  std::shared_ptr<Engine::ForwardRenderer> m_Renderer;
 };
 
 }  // namespace Lift

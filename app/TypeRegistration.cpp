@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiSystem.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
   Engine::RegisterInputTypes();
   Engine::RegisterAudioTypes();
   Engine::RegisterAnimationTypes();
+  Engine::RegisterRenderTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
