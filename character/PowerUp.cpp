@@ -2,6 +2,7 @@
 
 #include "character/FrameworkCharacter.h"
 #include "engine/core/Time.h"
+#include "framework/Coins.h"
 
 namespace Framework::Powerups {
 
@@ -17,6 +18,14 @@ void PowerUp::OnPowerUpStart() {
 void PowerUp::OnPowerUpStop() {
   m_StartTime = -1;
   m_IsActive = false;
+}
+
+PowerUpPurchase BuyPowerUp(PowerUp* powerUp, int price, bool free) {
+  if (!free && Framework::Coins::Value() < price) return PowerUpPurchase::NotEnoughCoins;
+  Framework::Character::FrameworkCharacter* owner = powerUp ? powerUp->FrameworkCharacter() : nullptr;
+  if (!owner || powerUp->IsActive() || !owner->TryStartPowerUp(powerUp)) return PowerUpPurchase::Unavailable;
+  if (!free) Framework::Coins::SetValue(Framework::Coins::Value() - price);
+  return PowerUpPurchase::Started;
 }
 
 }  // namespace Framework::Powerups

@@ -65,4 +65,16 @@ class PowerUp : public Engine::Object {
   Engine::Ref<Framework::Character::FrameworkCharacter> m_FrameworkCharacter;
 };
 
+/// The outcome of buying one use of a power-up.
+enum class PowerUpPurchase {
+  Started,         ///< started on its owner (and paid for unless free)
+  NotEnoughCoins,  ///< the wallet holds less than the price: nothing happens (the HUD shakes the price)
+  Unavailable,     ///< none, no owner, already running, or its start was refused: nothing is paid
+};
+
+/// What the HUD's power-up button does when pressed: unless `free`, a wallet below `price` refuses;
+/// a power-up that is missing, unowned or running, or whose start is refused, costs nothing; otherwise
+/// it starts on its owner (TryStartPowerUp) and, unless `free`, `price` coins leave the wallet.
+PowerUpPurchase BuyPowerUp(PowerUp* powerUp, int price, bool free);
+
 }  // namespace Framework::Powerups

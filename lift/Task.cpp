@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "character/BaseCharacter.h"
+#include "character/CharacterAbilities.h"
+#include "character/Interact.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/AudioClipSet.h"
@@ -57,8 +59,9 @@ void Task::StopInteract() {
   m_IsInteracting = false;
   EventHandler::Unsubscribe(Events::OnMiniGameCompleted, this, &Task::OnMiniGameCompleted);
   EventHandler::Execute<Task*, bool>(Events::OnTaskStartEnd, this, false);
-  // The character's interact ability is stopped here once the ability system exists; until then
-  // nothing but this machine keeps the interaction.
+  if (BaseCharacter* worker = m_Character.Get())
+    if (auto* abilities = worker->GetComponent<Controller::Character::CharacterAbilities>())
+      abilities->TryStopAbility<Framework::Character::Abilities::Interact>();
   m_Character = nullptr;
 }
 

@@ -5,6 +5,7 @@
 // complete and the mode counts it. Bots repair by adding progress directly.
 #include <memory>
 
+#include "character/IInteractable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/data/Template.h"
@@ -24,7 +25,7 @@ namespace Framework::Tasks {
 
 class MiniGame;
 
-class Task : public Engine::Component {
+class Task : public Engine::Component, public Framework::Character::Abilities::IInteractable {
   ENGINE_TYPE(Task)
  public:
   /// Progress changes smaller than this raise no OnProgressChanged.
@@ -50,11 +51,12 @@ class Task : public Engine::Component {
   void OnMiniGameCompleted(MiniGame* miniGame, bool isSuccess);
 
   // The interactable side, used by the interact ability.
-  Engine::SceneObject* SceneObject() const { return gameObject(); }
-  void Interact(Controller::Character::BaseCharacter* character);
+  Engine::SceneObject* SceneObject() const override { return gameObject(); }
+  void Interact(Controller::Character::BaseCharacter* character) override;
   /// True while nobody works at it and it is not completed.
-  bool CanInteract(Controller::Character::BaseCharacter* character) const;
-  void StopInteract();
+  bool CanInteract(Controller::Character::BaseCharacter* character) const override;
+  /// Ends the work and stops the worker's interact ability.
+  void StopInteract() override;
 
   bool IsInteracting() const { return m_IsInteracting; }
   /// The character working at it through Interact, or null.
