@@ -1,5 +1,6 @@
 #include "app/TypeRegistration.h"
 
+#include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "engine/animation/AnimationTypes.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
   RegisterCharacterMotionTypes();
+  RegisterCharacterInputTypes();
   RegisterLiftTypes();
   RegisterUiGameTypes();
 }
