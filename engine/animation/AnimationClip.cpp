@@ -39,6 +39,24 @@ std::vector<Key> CheckedKeys(const std::vector<Key>& keys, float length, bool le
   return out;
 }
 
+// Finite-difference tangents (neighbour to neighbour), one-sided at the ends of an open curve and
+// wrapped round for a closed cycle: a curve through every key with a continuous slope.
+template <typename V>
+std::vector<V> Tangents(const std::vector<float>& times, const std::vector<V>& values, bool periodic, float length) {
+  const size_t n = times.size();
+  std::vector<V> out(n, V(0));
+  auto slope = [&](size_t a, float ta, size_t b, float tb) {
+    return tb - ta > 1e-6f ? (values[b] - values[a]) / (tb - ta) : V(0);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && i + 1 < n) out[i] = slope(i - 1, times[i - 1], i + 1, times[i + 1]);
+    else if (periodic) out[i] = slope(n - 2, times[n - 2] - length, 1, times[1] + length);
+    else if (i == 0) out[i] = slope(0, times[0], 1, times[1]);
+    else out[i] = slope(n - 2, times[n - 2], n - 1, times[n - 1]);
+  }
+  return out;
+}
+
 Vector3Track MakeTrack(const std::vector<Vector3Key>& keys, bool smooth, bool loop, float length) {
   Vector3Track tr;
   tr.smooth = smooth;
@@ -46,19 +64,8 @@ Vector3Track MakeTrack(const std::vector<Vector3Key>& keys, bool smooth, bool lo
     tr.times.push_back(k.t);
     tr.values.push_back(k.v);
   }
-  const size_t n = tr.times.size();
-  if (!smooth || n < 2) return tr;
-  tr.tangents.assign(n, Vector3(0));
-  const bool periodic = Periodic(tr.times, loop, length);
-  auto slope = [&](size_t a, float ta, size_t b, float tb) {
-    return tb - ta > 1e-6f ? (tr.values[b] - tr.values[a]) / (tb - ta) : Vector3(0);
-  };
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && i + 1 < n) tr.tangents[i] = slope(i - 1, tr.times[i - 1], i + 1, tr.times[i + 1]);
-    else if (periodic) tr.tangents[i] = slope(n - 2, tr.times[n - 2] - length, 1, tr.times[1] + length);
-    else if (i == 0) tr.tangents[i] = slope(0, tr.times[0], 1, tr.times[1]);
-    else tr.tangents[i] = slope(n - 2, tr.times[n - 2], n - 1, tr.times[n - 1]);
-  }
+  if (smooth && tr.times.size() >= 2)
+    tr.tangents = Tangents(tr.times, tr.values, Periodic(tr.times, loop, length), length);
   return tr;
 }
 
@@ -74,15 +81,12 @@ QuaternionTrack MakeTrack(const std::vector<QuaternionKey>& keys, bool smooth, b
   }
   const size_t n = tr.times.size();
   if (!smooth || n < 2) return tr;
-  const bool periodic = Periodic(tr.times, loop, length);
-  auto aligned = [](Quaternion q, const Quaternion& to) { return glm::dot(q, to) < 0 ? -q : q; };
-  tr.controls.resize(n);
-  for (size_t i = 0; i < n; ++i) {
-    const Quaternion& q = tr.values[i];
-    Quaternion prev = i > 0 ? tr.values[i - 1] : (periodic ? aligned(tr.values[n - 2], q) : q);
-    Quaternion next = i + 1 < n ? tr.values[i + 1] : (periodic ? aligned(tr.values[1], q) : q);
-    tr.controls[i] = glm::normalize(glm::intermediate(prev, q, next));
-  }
+  std::vector<Vector4> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = Vector4(tr.values[i].x, tr.values[i].y, tr.values[i].z, tr.values[i].w);
+  bool periodic = Periodic(tr.times, loop, length);
+  // A closed cycle's last key may have come out on the other hemisphere from its first.
+  if (periodic && glm::dot(v.front(), v.back()) < 0) periodic = false;
+  tr.tangents = Tangents(tr.times, v, periodic, length);
   return tr;
 }
 
@@ -109,7 +113,11 @@ Quaternion QuaternionTrack::Sample(float t) const {
   if (h <= 0) return values[i + 1];
   const float s = (t - times[i]) / h;
   if (!smooth) return glm::slerp(values[i], values[i + 1], s);
-  return glm::normalize(glm::squad(values[i], values[i + 1], controls[i], controls[i + 1], s));
+  const Quaternion& a = values[i];
+  const Quaternion& b = values[i + 1];
+  const Vector4 v = glm::hermite(Vector4(a.x, a.y, a.z, a.w), tangents[i] * h, Vector4(b.x, b.y, b.z, b.w),
+                                 tangents[i + 1] * h, s);
+  return glm::normalize(Quaternion(v.w, v.x, v.y, v.z));
 }
 
 void AnimationClip::Rebuild(ReadContext& ctx) {

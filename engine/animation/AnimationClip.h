@@ -25,7 +25,7 @@ namespace Engine {
 
 enum class AnimationInterpolation {
   Linear,  ///< straight lines (slerp for rotations) between keys
-  Smooth   ///< a smooth curve through the keys (cubic Hermite for positions, squad for rotations)
+  Smooth   ///< a smooth curve through the keys (cubic Hermite; rotations on their four components, renormalised)
 };
 
 struct Vector3Key {
@@ -61,11 +61,11 @@ struct Vector3Track {
   bool empty() const { return times.empty(); }
   Vector3 Sample(float t) const;
 };
-/// Keys of a rotation curve, ready for sampling (squad control points made once).
+/// Keys of a rotation curve, ready for sampling (tangents made once).
 struct QuaternionTrack {
   std::vector<float> times;
-  std::vector<Quaternion> values;    // neighbours on the same hemisphere
-  std::vector<Quaternion> controls;  // squad intermediates (Smooth only)
+  std::vector<Quaternion> values;  // neighbours on the same hemisphere
+  std::vector<Vector4> tangents;   // per key, of the (x, y, z, w) curve per second (Smooth only)
   bool smooth = false;
   bool empty() const { return times.empty(); }
   Quaternion Sample(float t) const;

@@ -38,7 +38,8 @@ void AnimationSystem::Step(float dt) {
   m_Walking = true;
   const size_t count = m_Animators.size();
   for (size_t i = 0; i < count; ++i)
-    if (Animator* a = m_Animators[i]) a->Evaluate(dt);
+    // An animator whose destruction is pending (a replaced skin's) no longer poses the rig.
+    if (Animator* a = m_Animators[i]; a && a->IsAlive()) a->Evaluate(dt);
   m_Walking = false;
   if (m_HasHoles) {
     m_Animators.erase(std::remove(m_Animators.begin(), m_Animators.end(), nullptr), m_Animators.end());

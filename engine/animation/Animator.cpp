@@ -575,6 +575,8 @@ void Animator::Evaluate(float deltaTime) {
   // Root motion goes to the components that override OnAnimatorMove, or else to the transform.
   Ref<Animator> self(this);
   std::vector<Ref<Component>> movers;
+  movers.swap(m_Movers);  // reuse the buffer; a hook that evaluates again gets a fresh one
+  movers.clear();
   for (const auto& c : gameObject()->components())
     if (c.get() != this && c->handlesAnimatorMove() && c->isActiveAndEnabled()) movers.emplace_back(c.get());
   bool handled = false;
@@ -585,8 +587,10 @@ void Animator::Evaluate(float deltaTime) {
     if (!self) return;
     if (r && c->handlesAnimatorMove()) handled = true;
   }
+  m_Movers.swap(movers);
   if (!handled && m_ApplyRootMotion) ApplyBuiltinRootMotion();
 
+  if (m_Events.empty()) return;
   std::vector<PendingEvent> events = std::move(m_Events);
   m_Events.clear();
   DispatchEvents(events);

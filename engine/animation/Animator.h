@@ -209,6 +209,7 @@ class Animator : public Component {
   std::vector<std::vector<Contribution>> m_Pose;  // per layer: clips at the present times
   std::vector<Contribution> m_Motion;             // base layer: clips over the frame, for root motion
   std::vector<PendingEvent> m_Events;
+  std::vector<Ref<Component>> m_Movers;
   mutable std::vector<std::string> m_Warnings;
 };
 

@@ -242,37 +242,55 @@ void WeightsSimpleDirectional(const BlendTree& tree, const Vector2& p, std::vect
 // direction but different speeds (walk, run) blend by speed and neighbouring directions by angle.
 void WeightsGradientBands(const BlendTree& tree, const Vector2& p, bool polar, std::vector<float>& w) {
   constexpr float kAngleWeight = 2.0f;  // how far apart neighbouring directions are, against speeds
+  constexpr size_t kInline = 16;
   const auto& ch = tree.m_Children;
   const size_t n = ch.size();
   const float lp = glm::length(p);
+  const float ap = lp > kNear ? std::atan2(p.y, p.x) : 0.0f;
+  // Directions and lengths once per child: angles between two points are differences of these.
+  float ownAngles[kInline], ownLengths[kInline];
+  std::vector<float> moreAngles, moreLengths;
+  float* angle = ownAngles;
+  float* length = ownLengths;
+  if (n > kInline) {
+    moreAngles.resize(n), moreLengths.resize(n);
+    angle = moreAngles.data(), length = moreLengths.data();
+  }
+  for (size_t i = 0; i < n; ++i) {
+    length[i] = glm::length(ch[i].m_Position);
+    angle[i] = length[i] > kNear ? std::atan2(ch[i].m_Position.y, ch[i].m_Position.x) : 0.0f;
+  }
+  auto between = [](float from, float to) {  // signed, wrapped to (-pi, pi]
+    float d = std::remainder(to - from, 2 * Mathf::PI);
+    return d <= -Mathf::PI ? d + 2 * Mathf::PI : d;
+  };
   float total = 0;
   for (size_t i = 0; i < n; ++i) {
     const Vector2 pi = ch[i].m_Position;
-    const float li = glm::length(pi);
+    const float li = length[i];
     float h = 1;
     for (size_t j = 0; j < n; ++j) {
       if (j == i) continue;
-      const Vector2 pj = ch[j].m_Position;
       Vector2 vij, vip;
       if (polar) {
-        const float lj = glm::length(pj);
+        const float lj = length[j];
         const float mean = (li + lj) * 0.5f;
         if (mean < kNear) continue;
         float aij, aip;
         if (li > kNear && lj > kNear) {
-          aij = SignedAngle2(pi, pj);
-          aip = lp > kNear ? SignedAngle2(pi, p) : 0.0f;
+          aij = between(angle[i], angle[j]);
+          aip = lp > kNear ? between(angle[i], ap) : 0.0f;
         } else if (li <= kNear) {  // i at the centre: measure the angle from p
-          aij = lp > kNear ? SignedAngle2(p, pj) : 0.0f;
+          aij = lp > kNear ? between(ap, angle[j]) : 0.0f;
           aip = 0;
         } else {  // j at the centre
-          aij = lp > kNear ? SignedAngle2(pi, p) : 0.0f;
+          aij = lp > kNear ? between(angle[i], ap) : 0.0f;
           aip = aij;
         }
         vij = Vector2((lj - li) / mean, kAngleWeight * aij);
         vip = Vector2((lp - li) / mean, kAngleWeight * aip);
       } else {
-        vij = pj - pi;
+        vij = ch[j].m_Position - pi;
         vip = p - pi;
       }
       const float d = glm::dot(vij, vij);
