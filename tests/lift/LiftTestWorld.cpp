@@ -18,6 +18,7 @@
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
@@ -123,6 +124,7 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   Engine::RegisterAudioTypes();
   Engine::RegisterPhysicsTypes();
   Engine::RegisterUiTypes();
+  Engine::RegisterRenderTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
