@@ -127,16 +127,18 @@ void ForwardRenderer::DrawCamera(Camera& camera, int screenWidth, int screenHeig
 
 void ForwardRenderer::Render() {
   if (!ready()) return;
-  auto start = Clock::now();
   double gather = 0, submit = 0;
-  RenderQueue::BeginFrame();
   const int w = m_Window->width(), h = m_Window->height();
 
   // The screen starts black: parts no camera covers stay black, as does a frame without cameras.
+  auto clearStart = Clock::now();
   m_Backend->BindScreen(w, h);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  auto start = Clock::now();
+  submit += Seconds(clearStart, start);
+  RenderQueue::BeginFrame();
 
   // Render-texture cameras first (their pictures may be shown by the others), then by depth; equal
   // depths keep the order the cameras were enabled in.

@@ -80,7 +80,14 @@ float ShadowFactor() {
 
 void main() {
   vec4 tex = texture(u_MainTex, v_Uv);
-  if (u_AlphaTexture == 1) tex = vec4(1.0, 1.0, 1.0, tex.r);
+  if (u_AlphaTexture == 1) {
+    // Coverage from a glyph atlas. Magnified glyphs would blur: when one texel spans several pixels,
+    // the edge is drawn at half coverage over about one pixel instead.
+    float a = tex.r;
+    float w = fwidth(a);
+    if (w > 0.0 && w < 0.5) a = clamp((a - 0.5) / (2.0 * w) + 0.5, 0.0, 1.0);
+    tex = vec4(1.0, 1.0, 1.0, a);
+  }
   vec4 c = tex * u_Color * v_Color;
   if (c.a < u_AlphaCutoff) discard;
   if (u_Lit == 1) {

@@ -20,6 +20,10 @@
 #include "engine/render/OverlayRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
@@ -247,6 +251,75 @@ TEST_F(WindowTest, LabelsAndTheScreenFollowAResizedWindow) {
       yellow += c.x > 0.8f && c.y > 0.8f && c.z < 0.3f;
     }
   EXPECT_GT(yellow, 50);
+}
+
+TEST_F(WindowTest, EveryKindOfRendererDrawsWhereTheCameraSaysItIs) {
+  BuildRoom();
+  Destroy(m_Cube->gameObject());
+  Shape(PrimitiveType::Sphere, {-1.6f, 0.5f, 0}, Colour({0.1f, 0.2f, 0.9f}));
+  Shape(PrimitiveType::Capsule, {1.6f, 1, 0.5f}, Colour({0.1f, 0.8f, 0.2f}), Vector3(0.6f));
+  // A part rig: a torso on the hips bone and a head on the head bone.
+  SceneObject* body = SceneObject::Create("Body");
+  body->transform()->SetPosition({0, 0, 1});
+  SceneObject* hips = SceneObject::Create("Hips", body->transform());
+  hips->transform()->SetLocalPosition({0, 0.7f, 0});
+  SceneObject* head = SceneObject::Create("Head", hips->transform());
+  head->transform()->SetLocalPosition({0, 0.65f, 0});
+  auto* rig = body->AddComponent<SkinnedMeshRenderer>();
+  rig->SetBones({hips->transform(), head->transform()});
+  rig->SetSharedMaterial(Colour({0.95f, 0.55f, 0.1f}));
+  SkinnedMeshPart torso;
+  torso.m_Bone = 0;
+  torso.m_Primitive = PrimitiveType::Cube;
+  torso.m_Scale = {0.6f, 0.8f, 0.35f};
+  SkinnedMeshPart skull;
+  skull.m_Bone = 1;
+  skull.m_Primitive = PrimitiveType::Sphere;
+  skull.m_Scale = Vector3(0.4f);
+  rig->AddPart(torso);
+  rig->AddPart(skull);
+  // A billboard sprite and a nickname label.
+  auto white = std::make_shared<Texture2D>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) white->SetPixel(x, y, Color::White());
+  SceneObject* sign = SceneObject::Create("Sign");
+  sign->transform()->SetPosition({-1.4f, 1.9f, 0.5f});
+  auto* sprite = sign->AddComponent<SpriteRenderer>();
+  sprite->SetSprite(Sprite::FromTexture(white));
+  sprite->SetColor(Color(0.9f, 0.1f, 0.9f));
+  sprite->SetBillboard(true);
+  SceneObject* tag = SceneObject::Create("Nickname");
+  tag->transform()->SetPosition({0, 2.05f, 1});
+  tag->transform()->SetRotation(m_Camera->transform()->rotation());
+  auto* label = tag->AddComponent<TextMesh>();
+  label->SetText("Player 7");
+  label->SetFontSize(24);
+  label->SetCharacterSize(0.15f);
+  label->SetAnchor(TextAnchor::MiddleCenter);
+
+  Picture pic = Shoot("render_every_kind.png");
+  auto at = [&](const Vector3& world) { return pic.At(m_Camera->WorldToScreenPoint(world)); };
+  Vector3 c = at({-1.6f, 0.5f, -0.45f});
+  EXPECT_GT(c.z, 2 * c.x) << "sphere";
+  c = at({1.6f, 1, 0.25f});
+  EXPECT_GT(c.y, 2 * c.x) << "capsule";
+  c = at({0, 0.7f, 0.8f});
+  EXPECT_GT(c.x, c.y);
+  EXPECT_GT(c.y, 2 * c.z) << "torso";
+  c = at({0, 1.35f, 0.85f});
+  EXPECT_GT(c.x, 2 * c.z) << "head";
+  c = at({-1.4f, 1.9f, 0.5f});
+  EXPECT_GT(c.x, 0.6f);
+  EXPECT_GT(c.z, 0.6f);
+  EXPECT_LT(c.y, 0.3f) << "sprite";
+  int white_ = 0;
+  const Vector3 centre = m_Camera->WorldToScreenPoint({0, 2.05f, 1});
+  for (int dy = -6; dy <= 6; ++dy)
+    for (int dx = -30; dx <= 30; ++dx) {
+      Vector3 p = pic.At(centre + Vector3(dx, dy, 0));
+      white_ += p.x > 0.8f && p.y > 0.8f && p.z > 0.8f;
+    }
+  EXPECT_GT(white_, 15) << "label";
 }
 
 class GlesWindowTest : public WindowTest {
