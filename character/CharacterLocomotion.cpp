@@ -159,19 +159,22 @@ void CharacterLocomotion::ResetRotationPosition() {
 }
 
 void CharacterLocomotion::Teleport(const Vector3& position) {
-  if (Engine::Rigidbody* body = m_Rigidbody.Get()) body->SetPosition(position);
-  else transform()->SetPosition(position);
+  Engine::Rigidbody* body = m_Rigidbody.Get();
+  if (!body) {
+    transform()->SetPosition(position);
+    return;
+  }
+  body->SetPosition(position);
+  // A move this step has already asked for would carry the body back at the physics step.
+  body->MovePosition(position);
 }
 
-Vector3 CharacterLocomotion::Position() const {
-  if (Engine::Rigidbody* body = m_Rigidbody.Get()) return body->position();
-  return transform()->position();
-}
+// The transform is the newest pose: the physics step writes the body's pose back to it, and game
+// code that places a character by its transform (spawning, tests) moves it before the next sync,
+// while the body still reports where it was. Reading the transform keeps such a move.
+Vector3 CharacterLocomotion::Position() const { return transform()->position(); }
 
-Quaternion CharacterLocomotion::Rotation() const {
-  if (Engine::Rigidbody* body = m_Rigidbody.Get()) return body->rotation();
-  return transform()->rotation();
-}
+Quaternion CharacterLocomotion::Rotation() const { return transform()->rotation(); }
 
 void CharacterLocomotion::OnAnimatorMove() {
   if (m_ForceRootMotionPosition && m_AnimatorMonitor) m_AnimatorDeltaPosition += m_AnimatorMonitor->AnimatorDeltaPosition();
@@ -287,7 +290,7 @@ void CharacterLocomotion::UpdatePosition(bool isInputAllowed) {
 
   // A character without a network identity is moved too: it is a local object, like every character here.
   if (!m_NetworkCharacter || m_NetworkCharacter->IsOwner() || m_NetworkCharacter->IsServer()) {
-    const Vector3 position = body->position() + m_MovementDirection;
+    const Vector3 position = Position() + m_MovementDirection;
     m_Velocity = m_DeltaTime > 0 ? (position - m_PrevPosition) / m_DeltaTime : Vector3(0);
     body->MovePosition(position);
     m_PrevPosition = position;
@@ -408,12 +411,10 @@ void CharacterLocomotion::UpdateRotation(bool isInputAllowed) {
   }
   m_LookRotation = glm::angleAxis(heading * Engine::Mathf::Deg2Rad, Engine::Vec3::up);
   if (m_CharacterAbilities) m_CharacterAbilities->UpdateRotation();
-  if (Engine::Rigidbody* body = m_Rigidbody.Get()) {
-    // Setting the same rotation again would only re-place the body in the broadphase.
-    if (body->rotation() != m_LookRotation) body->SetRotation(m_LookRotation);
-  } else {
-    transform()->SetRotation(m_LookRotation);
-  }
+  // The transform turns at once (Rotate is immediate for whoever reads it); the body follows at the
+  // physics step, like its move, so a placement made through the transform is not undone.
+  if (transform()->rotation() != m_LookRotation) transform()->SetRotation(m_LookRotation);
+  if (Engine::Rigidbody* body = m_Rigidbody.Get()) body->MoveRotation(m_LookRotation);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,7 +76,8 @@ class CharacterLocomotion : public Engine::Component {
   const Engine::Vector3& Velocity() const { return m_Velocity; }
   /// Length of the current step. [Units: seconds]
   float DeltaTime() const { return m_DeltaTime; }
-  /// The rigid body's pose (the transform's without a body).
+  /// The character's pose: its transform, which holds the body's pose after each physics step, or
+  /// where game code has just placed the character.
   Engine::Vector3 Position() const;
   Engine::Quaternion Rotation() const;
   const Engine::Vector3& AnimatorDeltaPosition() const { return m_AnimatorDeltaPosition; }

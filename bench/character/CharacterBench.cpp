@@ -95,22 +95,25 @@ float Heading(int character, int step) {
   return static_cast<float>(character) * 37.0f + static_cast<float>(step) * 0.5f;
 }
 
-// Every BoxCollider of the map file, with its object's world pose (the map has no scaled objects).
-void ReadBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Quaternion& parentRotation) {
+// Every solid BoxCollider of the map file, with its object's world pose and scale (the boxes of the map
+// are unit cubes scaled by their objects; scales are taken along the objects' own axes).
+void ReadBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Quaternion& parentRotation,
+               const Vector3& parentScale) {
   auto vec = [](const nlohmann::json& v, Vector3 fallback) {
     return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
   };
   const Vector3 local = vec(node.value("position", nlohmann::json()), Vector3(0));
   const Vector3 euler = vec(node.value("rotation", nlohmann::json()), Vector3(0));
-  const Vector3 position = parentPosition + parentRotation * local;
+  const Vector3 scale = parentScale * vec(node.value("scale", nlohmann::json()), Vector3(1));
+  const Vector3 position = parentPosition + parentRotation * (parentScale * local);
   const Quaternion rotation = parentRotation * Euler(euler);
   for (const auto& component : node.value("components", nlohmann::json::array())) {
     if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
     const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
-    B().boxes.push_back({position + rotation * center, vec(component.value("m_Size", nlohmann::json()), Vector3(1)),
-                         rotation});
+    B().boxes.push_back({position + rotation * (scale * center),
+                         scale * vec(component.value("m_Size", nlohmann::json()), Vector3(1)), rotation});
   }
-  for (const auto& child : node.value("children", nlohmann::json::array())) ReadBoxes(child, position, rotation);
+  for (const auto& child : node.value("children", nlohmann::json::array())) ReadBoxes(child, position, rotation, scale);
 }
 
 bool LoadOffice() {
@@ -123,7 +126,7 @@ bool LoadOffice() {
   }
   const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
   if (scene.is_discarded()) return false;
-  for (const auto& object : scene.value("objects", nlohmann::json::array())) ReadBoxes(object, Vector3(0), Quaternion(1, 0, 0, 0));
+  for (const auto& object : scene.value("objects", nlohmann::json::array())) ReadBoxes(object, Vector3(0), Quaternion(1, 0, 0, 0), Vector3(1));
   return !B().boxes.empty();
 }
 

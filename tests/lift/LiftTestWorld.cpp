@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/PlayerCharacter.h"
 #include "engine/audio/Audio.h"
@@ -128,6 +129,7 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  RegisterCharacterMotionTypes();
   RegisterLiftTypes();
   RegisterUiGameTypes();
   Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
