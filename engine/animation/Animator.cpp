@@ -422,31 +422,37 @@ void Animator::ApplyPose() {
   std::array<Vector3, kHumanBoneCount> pos;
   rot.fill(Quaternion(1, 0, 0, 0));
   pos.fill(Vector3(0));
+  std::array<Quaternion, kHumanBoneCount> qSum;
+  std::array<Vector3, kHumanBoneCount> pSum;
   for (size_t l = 0; l < m_Pose.size(); ++l) {
     const auto& list = m_Pose[l];
     if (list.empty()) continue;
     const float layerWeight = l == 0 ? 1.0f : m_Layers[l].weight;
     if (layerWeight <= 0) continue;
+    // Every clip counts for every bone: one without a curve for it holds it at the bind pose.
+    qSum.fill(Quaternion(0, 0, 0, 0));
+    pSum.fill(Vector3(0));
+    float wSum = 0;
     std::bitset<kHumanBoneCount> mask;
-    for (const auto& c : list) mask |= c.clip->animatedBones();
-    for (int b = 0; b < kHumanBoneCount; ++b) {
-      // Later layers override only the bones their clips animate.
-      if (l > 0 && !mask[b]) continue;
-      Quaternion qSum(0, 0, 0, 0);
-      Vector3 pSum(0);
-      float wSum = 0;
-      for (const auto& c : list) {
-        Quaternion q;
-        Vector3 p;
-        c.clip->SampleBone(static_cast<HumanBodyBones>(b), c.clip->LocalTime(c.toTime), q, p);
-        if (wSum > 0) q = Aligned(q, qSum);
-        qSum += q * c.weight;
-        pSum += p * c.weight;
-        wSum += c.weight;
+    for (const auto& c : list) {
+      const float t = c.clip->LocalTime(c.toTime);
+      const auto& animated = c.clip->animatedBones();
+      mask |= animated;
+      for (int b = 0; b < kHumanBoneCount; ++b) {
+        Quaternion q(1, 0, 0, 0);
+        Vector3 p(0);
+        if (animated[b]) c.clip->SampleBone(static_cast<HumanBodyBones>(b), t, q, p);
+        if (wSum > 0) q = Aligned(q, qSum[b]);
+        qSum[b] += q * c.weight;
+        pSum[b] += p * c.weight;
       }
-      if (wSum <= 0) continue;
-      Quaternion q = glm::normalize(qSum);
-      Vector3 p = pSum / wSum;
+      wSum += c.weight;
+    }
+    if (wSum <= 0) continue;
+    for (int b = 0; b < kHumanBoneCount; ++b) {
+      if (l > 0 && !mask[b]) continue;  // later layers override only the bones their clips animate
+      const Quaternion q = glm::normalize(qSum[b]);
+      const Vector3 p = pSum[b] / wSum;
       if (l == 0) {
         rot[b] = q;
         pos[b] = p;

@@ -260,9 +260,11 @@ void WeightsGradientBands(const BlendTree& tree, const Vector2& p, bool polar, s
     length[i] = glm::length(ch[i].m_Position);
     angle[i] = length[i] > kNear ? std::atan2(ch[i].m_Position.y, ch[i].m_Position.x) : 0.0f;
   }
-  auto between = [](float from, float to) {  // signed, wrapped to (-pi, pi]
-    float d = std::remainder(to - from, 2 * Mathf::PI);
-    return d <= -Mathf::PI ? d + 2 * Mathf::PI : d;
+  auto between = [](float from, float to) {  // signed, wrapped to (-pi, pi]; both come from atan2
+    float d = to - from;
+    if (d > Mathf::PI) d -= 2 * Mathf::PI;
+    else if (d <= -Mathf::PI) d += 2 * Mathf::PI;
+    return d;
   };
   float total = 0;
   for (size_t i = 0; i < n; ++i) {
