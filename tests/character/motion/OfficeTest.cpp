@@ -1,0 +1,206 @@
+// The game's own character templates on the "Office" map's geometry (its boxes read from
+// assets/Scenes/Office.json): each template loads cleanly with its motor and abilities in priority
+// order, lands on the floor, walks, climbs the stairs of 0.3 m steps, walks the ramp, jumps, and
+// falls off the 2 m ledge.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/TypeRegistration.h"
+#include "character/MovementAbilities.h"
+#include "engine/core/Log.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "tests/character/motion/MotionTestWorld.h"
+
+namespace MotionTest {
+namespace {
+
+using Controller::Character::Fall;
+using Controller::Character::HeightChange;
+using Controller::Character::Jump;
+using Controller::Character::SpeedChange;
+using Controller::Character::Sprint;
+using Start = Ability::AbilityStartType;
+using Stop = Ability::AbilityStopType;
+
+std::filesystem::path Assets() {
+  const char* assets = std::getenv("LIFT_ASSETS");
+  return assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets");
+}
+
+class OfficeTest : public MotionWorld {
+ protected:
+  OfficeTest() {
+    Lift::RegisterAllTypes();
+    Engine::Resources::Clear();
+    std::ifstream file(Assets() / "Scenes/Office.json");
+    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+    if (!scene.is_discarded())
+      for (const auto& object : scene.value("objects", nlohmann::json::array())) AddBoxes(object, Vector3(0), {1, 0, 0, 0}, Vector3(1));
+    Engine::Physics::SyncTransforms();
+  }
+  ~OfficeTest() override { Engine::Resources::Clear(); }
+
+  // The map's solid boxes (unit cubes scaled by their objects) as box colliders at their world poses.
+  void AddBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Engine::Quaternion& parentRotation,
+                const Vector3& parentScale) {
+    auto vec = [](const nlohmann::json& v, Vector3 fallback) {
+      return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
+    };
+    const Vector3 scale = parentScale * vec(node.value("scale", nlohmann::json()), Vector3(1));
+    const Vector3 position = parentPosition + parentRotation * (parentScale * vec(node.value("position", nlohmann::json()), Vector3(0)));
+    const Engine::Quaternion rotation = parentRotation * Engine::Euler(vec(node.value("rotation", nlohmann::json()), Vector3(0)));
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+      if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
+      const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
+      Box(node.value("name", "Box"), position + rotation * (scale * center),
+          scale * vec(component.value("m_Size", nlohmann::json()), Vector3(1)), Engine::EulerAngles(rotation));
+      ++boxes;
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) AddBoxes(child, position, rotation, scale);
+  }
+
+  /// An instance of Templates/Characters/<name> at `feet`, facing `yaw`; no error may be logged.
+  TestCharacter Spawn(const std::string& name, const Vector3& feet, float yaw = 0) {
+    Engine::LogCapture log;
+    auto asset = Engine::Resources::Load<Engine::Template>("Templates/Characters/" + name);
+    TestCharacter c;
+    if (!asset) {
+      ADD_FAILURE() << "no template " << name;
+      return c;
+    }
+    c.object = asset->Instantiate(feet, Engine::Euler(0, yaw, 0));
+    world.StepBy(0);  // starts
+    for (const auto& entry : log.Entries())
+      if (entry.level == Engine::LogLevel::Error) ADD_FAILURE() << name << ": " << entry.message;
+    c.motor = c.object->GetComponent<CharacterLocomotion>();
+    c.handler = c.object->GetComponent<CharacterLocomotionHandler>();
+    c.abilities = c.object->GetComponent<CharacterAbilities>();
+    c.capsule = c.object->GetComponent<Engine::CapsuleCollider>();
+    c.body = c.object->GetComponent<Engine::Rigidbody>();
+    EXPECT_TRUE(c.motor && c.handler && c.abilities && c.capsule && c.body) << name;
+    return c;
+  }
+
+  int boxes = 0;
+};
+
+TEST_F(OfficeTest, TemplatesCarryTheMotorAndTheirAbilitiesInPriorityOrder) {
+  ASSERT_GT(boxes, 20) << "the Office map's geometry was not read";
+  struct Row {
+    const char* type;
+    Start start;
+    Stop stop;
+    std::vector<std::string> inputs;
+    int animatorIndex;
+  };
+  const std::vector<Row> player = {{"Jump", Start::ButtonDown, Stop::Automatic, {"Jump"}, 1},
+                                   {"Fall", Start::Automatic, Stop::Automatic, {}, 2},
+                                   {"HeightChange", Start::ButtonDown, Stop::ButtonUp, {"Crouch"}, 3},
+                                   {"Sprint", Start::ButtonDownContinuous, Stop::ButtonUp, {"Sprint"}, -1},
+                                   {"SpeedChange", Start::Manual, Stop::Manual, {}, -1}};
+  const std::vector<Row> bot = {{"Jump", Start::Manual, Stop::Automatic, {}, 1},
+                                {"Fall", Start::Automatic, Stop::Automatic, {}, 2},
+                                {"HeightChange", Start::Manual, Stop::Manual, {}, 3},
+                                {"Sprint", Start::Manual, Stop::Manual, {}, -1},
+                                {"SpeedChange", Start::Manual, Stop::Manual, {}, -1}};
+  const std::vector<Row> enemy = {{"Jump", Start::Manual, Stop::Automatic, {}, 1},
+                                  {"Fall", Start::Automatic, Stop::Automatic, {}, 2},
+                                  {"SpeedChange", Start::Manual, Stop::Manual, {}, -1}};
+  const std::pair<const char*, const std::vector<Row>*> templates[] = {{"Player", &player}, {"Bot", &bot}, {"Enemy", &enemy}};
+  float x = -4;
+  for (const auto& [name, rows] : templates) {
+    SCOPED_TRACE(name);
+    TestCharacter c = Spawn(name, {x, 0.5f, -16});
+    x += 4;
+    if (!c.abilities) continue;
+    const auto& list = c.abilities->Abilities();
+    ASSERT_EQ(list.size(), rows->size());
+    for (size_t i = 0; i < rows->size(); ++i) {
+      const Row& row = (*rows)[i];
+      ASSERT_NE(list[i], nullptr);
+      EXPECT_STREQ(list[i]->TypeName(), row.type);
+      EXPECT_EQ(list[i]->Index(), static_cast<int>(i));
+      EXPECT_EQ(list[i]->StartType(), row.start) << row.type;
+      EXPECT_EQ(list[i]->StopType(), row.stop) << row.type;
+      EXPECT_EQ(list[i]->m_InputNames, row.inputs) << row.type;
+      EXPECT_EQ(list[i]->AbilityIndexParameter(), row.animatorIndex) << row.type;
+    }
+    EXPECT_EQ(c.motor->CharacterCollider(), c.capsule) << "the capsule on the object is the body capsule";
+    EXPECT_EQ(c.motor->MovementTypes().size(), 2u);
+    // Spawned half a metre up, they drop onto the floor.
+    StepSeconds(1.5f);
+    EXPECT_TRUE(c.motor->IsGrounded());
+    EXPECT_NEAR(c.Position().y, 0.0f, 0.03f);
+  }
+}
+
+TEST_F(OfficeTest, ThePlayerClimbsTheStairsWalksTheRampJumpsAndFallsOffTheLedge) {
+  // Stairs of 0.3 m steps going north at x = -14, from z = -5 up to the 1.2 m landing.
+  TestCharacter stairs = Spawn("Player", {-14, 0, -7});
+  stairs.handler->SetInput(0, 1);
+  StepSeconds(8);
+  EXPECT_NEAR(stairs.Position().y, 1.2f, 0.03f);
+  EXPECT_GT(stairs.Position().z, -2.0f);
+
+  // The 14° ramp going north at x = 5.5 up to its 1.5 m platform.
+  TestCharacter ramp = Spawn("Bot", {5.5f, 0, -8});
+  ramp.handler->SetInput(0, 1);
+  StepSeconds(14);
+  EXPECT_NEAR(ramp.Position().y, 1.5f, 0.03f);
+  EXPECT_GT(ramp.Position().z, 0.2f);
+
+  // A jump on the open floor rises over a metre; the fall after its top ends on landing.
+  TestCharacter jumper = Spawn("Player", {0, 0, -14});
+  StepFixed(5);
+  ASSERT_TRUE(jumper.abilities->TryStartAbility<Jump>());
+  float top = 0;
+  bool fell = false;
+  for (int i = 0; i < 150; ++i) {
+    StepFixed();
+    top = std::max(top, jumper.Position().y);
+    fell |= jumper.Get<Fall>()->IsActive();
+  }
+  EXPECT_GT(top, 1.0f);
+  EXPECT_TRUE(fell);
+  EXPECT_FALSE(jumper.Get<Fall>()->IsActive());
+  EXPECT_NEAR(jumper.Position().y, 0.0f, 0.03f);
+
+  // Off the 2 m ledge (x -17..-11, z 9.5..14.5) to the south: a fall that ends on the floor.
+  TestCharacter ledge = Spawn("Player", {-14, 2, 10}, 180);
+  StepFixed(5);
+  ASSERT_NEAR(ledge.Position().y, 2.0f, 0.03f);
+  ledge.handler->SetYaw(180);
+  ledge.handler->SetInput(0, 1);
+  bool falling = false;
+  for (int i = 0; i < 250; ++i) {
+    StepFixed();
+    falling |= ledge.Get<Fall>()->IsActive();
+  }
+  EXPECT_TRUE(falling);
+  EXPECT_NEAR(ledge.Position().y, 0.0f, 0.03f);
+}
+
+TEST_F(OfficeTest, CrouchAndSprintFromTheTemplates) {
+  TestCharacter c = Spawn("Player", {-4, 0, -14});
+  StepFixed(5);
+  const float height = c.capsule->height();
+  ASSERT_TRUE(c.abilities->TryStartAbility<HeightChange>());
+  EXPECT_FLOAT_EQ(c.capsule->height(), height - 0.4f);
+  ASSERT_TRUE(c.abilities->TryStopAbility<HeightChange>());
+  EXPECT_FLOAT_EQ(c.capsule->height(), height);
+  ASSERT_TRUE(c.abilities->TryStartAbility<Sprint>());
+  c.handler->SetInput(0, 1);
+  StepSeconds(1.5f);
+  EXPECT_NEAR(glm::length(c.motor->MotorThrottle()), 4 * 0.18f / 0.27f, 1e-2f);
+}
+
+}  // namespace
+}  // namespace MotionTest
