@@ -38,9 +38,11 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
+  // Screen::SetFullScreen before the window opened counts as asking for full screen.
+  const bool fullScreen = settings.fullScreen || Screen::fullScreen();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   std::shared_ptr<Window> w(new Window());
   w->m_Settings = settings;
@@ -77,7 +79,7 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
   }
   g_Current = w.get();
   w->SetVsync(settings.vsync);
-  w->m_FullScreen = settings.fullScreen;
+  w->m_FullScreen = fullScreen;
   w->RefreshSize();
   Screen::WindowFullScreenChanged(w->m_FullScreen);
   Log::Info("Window {} x {}: {} on {}", w->m_Width, w->m_Height, w->m_GlVersion, w->m_GlRenderer);
