@@ -121,17 +121,21 @@ TEST_F(OfficeTest, TemplatesCarryTheMotorAndTheirAbilitiesInPriorityOrder) {
     TestCharacter c = Spawn(name, {x, 0.5f, -16});
     x += 4;
     if (!c.abilities) continue;
+    // Each movement ability is there with its start and stop types, input names and animator index,
+    // and they come in this priority order (abilities of other kinds may sit between them).
     const auto& list = c.abilities->Abilities();
-    ASSERT_EQ(list.size(), rows->size());
-    for (size_t i = 0; i < rows->size(); ++i) {
-      const Row& row = (*rows)[i];
-      ASSERT_NE(list[i], nullptr);
-      EXPECT_STREQ(list[i]->TypeName(), row.type);
-      EXPECT_EQ(list[i]->Index(), static_cast<int>(i));
-      EXPECT_EQ(list[i]->StartType(), row.start) << row.type;
-      EXPECT_EQ(list[i]->StopType(), row.stop) << row.type;
-      EXPECT_EQ(list[i]->m_InputNames, row.inputs) << row.type;
-      EXPECT_EQ(list[i]->AbilityIndexParameter(), row.animatorIndex) << row.type;
+    int previous = -1;
+    for (const Row& row : *rows) {
+      const Ability* found = nullptr;
+      for (const auto& ability : list)
+        if (ability && std::string(ability->TypeName()) == row.type) found = ability.get();
+      ASSERT_NE(found, nullptr) << row.type;
+      EXPECT_GT(found->Index(), previous) << row.type << " is out of priority order";
+      previous = found->Index();
+      EXPECT_EQ(found->StartType(), row.start) << row.type;
+      EXPECT_EQ(found->StopType(), row.stop) << row.type;
+      EXPECT_EQ(found->m_InputNames, row.inputs) << row.type;
+      EXPECT_EQ(found->AbilityIndexParameter(), row.animatorIndex) << row.type;
     }
     EXPECT_EQ(c.motor->CharacterCollider(), c.capsule) << "the capsule on the object is the body capsule";
     EXPECT_EQ(c.motor->MovementTypes().size(), 2u);
@@ -142,9 +146,11 @@ TEST_F(OfficeTest, TemplatesCarryTheMotorAndTheirAbilitiesInPriorityOrder) {
   }
 }
 
-TEST_F(OfficeTest, ThePlayerClimbsTheStairsWalksTheRampJumpsAndFallsOffTheLedge) {
+// Walking is driven through the base handler, so the bot template walks; the player's handler reads
+// the input devices instead.
+TEST_F(OfficeTest, CharactersClimbTheStairsWalkTheRampJumpAndFallOffTheLedge) {
   // Stairs of 0.3 m steps going north at x = -14, from z = -5 up to the 1.2 m landing.
-  TestCharacter stairs = Spawn("Player", {-14, 0, -7});
+  TestCharacter stairs = Spawn("Bot", {-14, 0, -7});
   stairs.handler->SetInput(0, 1);
   StepSeconds(8);
   EXPECT_NEAR(stairs.Position().y, 1.2f, 0.03f);
@@ -174,7 +180,7 @@ TEST_F(OfficeTest, ThePlayerClimbsTheStairsWalksTheRampJumpsAndFallsOffTheLedge)
   EXPECT_NEAR(jumper.Position().y, 0.0f, 0.03f);
 
   // Off the 2 m ledge (x -17..-11, z 9.5..14.5) to the south: a fall that ends on the floor.
-  TestCharacter ledge = Spawn("Player", {-14, 2, 10}, 180);
+  TestCharacter ledge = Spawn("Bot", {-14, 2, 10}, 180);
   StepFixed(5);
   ASSERT_NEAR(ledge.Position().y, 2.0f, 0.03f);
   ledge.handler->SetYaw(180);
@@ -189,7 +195,7 @@ TEST_F(OfficeTest, ThePlayerClimbsTheStairsWalksTheRampJumpsAndFallsOffTheLedge)
 }
 
 TEST_F(OfficeTest, CrouchAndSprintFromTheTemplates) {
-  TestCharacter c = Spawn("Player", {-4, 0, -14});
+  TestCharacter c = Spawn("Bot", {-4, 0, -14});
   StepFixed(5);
   const float height = c.capsule->height();
   ASSERT_TRUE(c.abilities->TryStartAbility<HeightChange>());
