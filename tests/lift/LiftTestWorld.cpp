@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/PlayerCharacter.h"
@@ -18,6 +19,7 @@
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/settings/StoredSettings.h"
@@ -124,12 +126,14 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   Engine::InitializeData();
   Engine::RegisterAudioTypes();
   Engine::RegisterPhysicsTypes();
+  Engine::RegisterNavigationTypes();
   Engine::RegisterUiTypes();
   Engine::RegisterRenderTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
   RegisterCharacterMotionTypes();
+  RegisterCharacterInputTypes();
   RegisterLiftTypes();
   RegisterUiGameTypes();
   Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
