@@ -1,5 +1,6 @@
 #include "app/AutoplayDriver.h"
 
+#include "app/Autopilot.h"
 #include "character/Health.h"
 #include "character/PlayerCharacter.h"
 #include "engine/core/Log.h"
@@ -101,6 +102,10 @@ void AutoplayDriver::OnMatchStarted() {
   m_Phase = Phase::Playing;
   m_FramesInPhase = 0;
   m_PhaseStartTime = m_MatchStartTime = Engine::Time::time();
+  if (!m_Autopilot) {
+    m_Autopilot = gameObject()->AddComponent<Autopilot>();
+    m_Autopilot->m_Skill = m_AutopilotSkill;
+  }
   auto* maps = Framework::Maps::MapManager::Instance();
   if (maps && maps->CurrentMapData()) {
     m_Current.map = maps->CurrentMapData()->SceneName();
@@ -114,6 +119,11 @@ void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
   m_Current.outcome = finish == Framework::GameFinish::Win ? "Win" : "Lose";
   m_Current.cause = finish == Framework::GameFinish::Win ? "elevator_entered" : LoseCause();
   m_Current.gameSeconds = Engine::Time::time() - m_MatchStartTime;
+  if (Autopilot* autopilot = m_Autopilot.Get()) {
+    m_Current.minigamesWon = autopilot->minigamesWon();
+    m_Current.minigamesFailed = autopilot->minigamesFailed();
+    Engine::Destroy(autopilot);
+  }
   if (auto* mode = Framework::Lift::LiftMode::Current()) m_Current.machinesCompleted = mode->CompletedTasks();
   int reward = 0;
   if (auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true)) reward = window->RewardFor(finish);

@@ -17,6 +17,8 @@ class MiniGame;
 
 namespace Lift {
 
+class Autopilot;
+
 struct FloorReport {
   int floor = 0;
   std::string map;
@@ -36,6 +38,8 @@ class AutoplayDriver : public Engine::Component {
  public:
   /// How many floors to play before closing the finish window and stopping.
   int m_Floors = 1;
+  /// The autopilot's chance of a well-timed mini-game press (--autopilot-skill). [Limit: 0..1]
+  float m_AutopilotSkill = 1;
   /// Called once when the last floor has been closed.
   std::function<void()> onFinished;
 
@@ -65,6 +69,8 @@ class AutoplayDriver : public Engine::Component {
   float m_MatchStartTime = 0;
   int m_ExpectedCoins = 0;
   FloorReport m_Current;
+  // Drives the player from a match's start to its end.
+  Engine::Ref<Autopilot> m_Autopilot;
   std::vector<FloorReport> m_Reports;
 };
 

@@ -88,6 +88,7 @@ void Game::StartAutoplay() {
   Engine::SceneManager::DontDestroyOnLoad(host);
   auto* driver = host->AddComponent<AutoplayDriver>();
   driver->m_Floors = m_Options.floors;
+  driver->m_AutopilotSkill = static_cast<float>(m_Options.autopilotSkill);
   driver->onFinished = [this, driver] {
     if (!m_Options.reportFile.empty()) {
       std::ofstream out(m_Options.reportFile);
