@@ -143,8 +143,10 @@ void Autopilot::Update() {
       PlayMiniGame();
       break;
     case Goal::Machine: {
-      // With an interact button (rather than starting on entry), press it as soon as the HUD offers it.
-      if (m_CanInteract) m_Pad->TapButton("Interact");
+      // With an interact button (rather than starting on entry), press it while the HUD offers it:
+      // a tap every other frame, so each one is a fresh press.
+      m_InteractTapped = m_CanInteract && !m_InteractTapped;
+      if (m_InteractTapped) m_Pad->TapButton("Interact");
       SteerTowards(player, m_TargetTask->transform()->position(), 0.0f);
       break;
     }

@@ -99,6 +99,7 @@ class Autopilot : public Engine::Component {
   Goal m_Goal = Goal::Idle;
   Engine::Ref<Framework::Tasks::Task> m_TargetTask;
   bool m_CanInteract = false;
+  bool m_InteractTapped = false;
 
   // The path being followed.
   std::vector<Engine::Vector3> m_Corners;

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "character/CharacterAbilities.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterLocomotion.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/Interact.h"
 #include "character/PlayerCharacter.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -127,6 +129,34 @@ TEST_F(AutopilotTest, StepsOutAndBackInWhenStandingInTheElevatorAsItStartsWaitin
   EXPECT_EQ(autopilot->CurrentGoal(), Lift::Autopilot::Goal::LeaveLift);
   ASSERT_TRUE(PlayFloor(autopilot, Lift()->LiftCloseTime()));
   EXPECT_EQ(finishes, std::vector<GameFinish>{GameFinish::Win});
+}
+
+// With an interact button instead of starting on entry, it presses the button once the HUD offers it.
+TEST_F(AutopilotTest, PressesTheInteractButtonWhenWorkDoesNotStartOnEntry) {
+  BootGame({"Maps/TestSingleMachine"});
+  ASSERT_TRUE(StartFloor());
+  Player()->GetComponent<Controller::Character::CharacterAbilities>()
+      ->GetAbility<Framework::Character::Abilities::Interact>()
+      ->m_InteractOnTrigger = false;
+  StartAutopilot(1.0f);
+  Framework::Tasks::Task* machine = Map()->Tasks().at(0).Get();
+  ASSERT_TRUE(StepUntil([&] { return machine->IsInteracting(); }, 15));
+  EXPECT_EQ(machine->InteractingCharacter(), Player());
+}
+
+// On the Office the way to a machine goes round desks, partitions and pillars: the autopilot finds
+// it on the navmesh and gets to work.
+TEST_F(AutopilotTest, WalksTheOfficeNavmeshToAMachine) {
+  BootGame({"Maps/Office"});
+  ASSERT_TRUE(StartFloor());
+  Engine::LogCapture log;
+  Lift::Autopilot* autopilot = StartAutopilot(1.0f);
+  ASSERT_TRUE(StepUntil([&] { return autopilot->CurrentGoal() == Lift::Autopilot::Goal::Work; }, 25));
+  Framework::Tasks::Task* machine = autopilot->TargetTask();
+  ASSERT_NE(machine, nullptr);
+  EXPECT_EQ(machine->InteractingCharacter(), Player());
+  EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << "every walk had a navmesh path";
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
 }
 
 }  // namespace
