@@ -1,0 +1,69 @@
+// How fast headless floors play: simulated game seconds per wall-clock second for a whole process
+// (boot, menu, floors played by the autopilot, finish windows, report). Goal: at least 1,000.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+// Runs one autoplay process; returns the game seconds its report lists (0 on failure).
+double RunFloors(int floors, uint32_t seed) {
+  fs::path dir = fs::temp_directory_path() / ("lift-bench-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string report = (dir / "report.json").string();
+  std::vector<std::string> args = {LIFT_EXECUTABLE, "-batchmode",          "-nographics", "--autoplay",
+                                   "--floors",      std::to_string(floors), "--seed",      std::to_string(seed),
+                                   "--data-dir",    (dir / "data").string(), "--report",   report};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+  pid_t pid;
+  double seconds = 0;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream in(report);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_object())
+      for (const auto& f : j["floors"]) seconds += f.value("game_seconds", 0.0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  fs::remove_all(dir);
+  return seconds;
+}
+
+void BM_AutoplayFloors(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    simulated += RunFloors(floors, 1);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  double ratio = wall > 0 ? simulated / wall : 0;
+  state.counters["game_s"] = benchmark::Counter(simulated / static_cast<double>(state.iterations()));
+  state.counters["game_s_per_wall_s"] = ratio;
+  state.counters["goal"] = 1000;
+  state.SetLabel(ratio >= 1000 ? "meets the 1000x goal" : "below the 1000x goal");
+}
+BENCHMARK(BM_AutoplayFloors)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
