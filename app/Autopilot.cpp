@@ -406,8 +406,11 @@ void Autopilot::Stop() {
 
 QteMiniGame* Autopilot::ActiveQte() {
   std::erase_if(m_QteGames, [](const Engine::Ref<QteMiniGame>& ref) { return !ref; });
-  if (m_QteGames.empty())
+  // The panels live in the mode's HUD: looked up again (a scene walk) at most once a second.
+  if (m_QteGames.empty() && Engine::Time::time() - m_QteSearchedAt > 1.0f) {
+    m_QteSearchedAt = Engine::Time::time();
     for (QteMiniGame* game : Engine::FindObjectsOfType<QteMiniGame>(true)) m_QteGames.emplace_back(game);
+  }
   for (const auto& ref : m_QteGames)
     if (ref->IsActive()) return ref.Get();
   return nullptr;

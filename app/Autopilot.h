@@ -120,6 +120,7 @@ class Autopilot : public Engine::Component {
 
   // Mini-games.
   std::vector<Engine::Ref<Framework::Tasks::QteMiniGame>> m_QteGames;
+  float m_QteSearchedAt = -1000;
   QteRound m_Round;
   int m_MinigamesWon = 0;
   int m_MinigamesFailed = 0;

@@ -1,6 +1,7 @@
 #include "app/TypeRegistration.h"
 
 #include "character/CharacterInputTypes.h"
+#include "camera/CameraTypes.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "engine/animation/AnimationTypes.h"
@@ -13,6 +14,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
@@ -36,9 +38,11 @@ void RegisterAllTypes() {
   Engine::RegisterAudioTypes();
   Engine::RegisterAnimationTypes();
   Engine::RegisterRenderTypes();
+  Engine::RegisterRenderTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  RegisterCameraTypes();
   RegisterCharacterMotionTypes();
   RegisterCharacterInputTypes();
   RegisterLiftTypes();

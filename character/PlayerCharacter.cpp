@@ -1,5 +1,10 @@
 #include "character/PlayerCharacter.h"
 
+#include "camera/CameraController.h"
+#include "camera/FirstPerson.h"
+#include "camera/ThirdPerson.h"
+#include "character/CharacterLocomotion.h"
+#include "framework/GameComponents.h"
 #include "framework/INetworkCharacter.h"
 #include "toolkit/EventHandler.h"
 
@@ -14,8 +19,14 @@ void PlayerCharacter::Initialize(int actorId) {
 }
 
 void PlayerCharacter::SetupCamera() {
-  // Attaching the motor to GameComponents' camera controller with the saved perspective is the
-  // camera's part; until the controller exists there is nothing to attach.
+  Framework::GameComponents* components = Framework::GameComponents::Instance();
+  Controller::Camera::CameraController* camera = components ? components->CameraController() : nullptr;
+  if (!camera) return;  // no camera authored in the start scene (tests, tools)
+  // The motor as the character found it on creation, or on the object while that lookup is not in.
+  Character::CharacterLocomotion* motor = CharacterLocomotion();
+  camera->AttachCharacter(motor ? motor : GetComponent<Character::CharacterLocomotion>());
+  if (Controller::Camera::CameraController::IsFirstPersonSaved()) camera->SetViewType<Controller::Camera::FirstPerson>();
+  else camera->SetViewType<Controller::Camera::ThirdPerson>();
 }
 
 void PlayerCharacter::OnNetworkCharacterSpawned() {
@@ -26,7 +37,11 @@ void PlayerCharacter::OnNetworkCharacterSpawned() {
 }
 
 void PlayerCharacter::OnNetworkCharacterWillDespawn() {
-  // Detaching the camera controller (attach nothing) arrives with the camera, like SetupCamera.
+  Framework::INetworkCharacter* identity = NetworkCharacter();
+  if (!identity || !identity->IsOwner()) return;
+  Framework::GameComponents* components = Framework::GameComponents::Instance();
+  if (Controller::Camera::CameraController* camera = components ? components->CameraController() : nullptr)
+    camera->AttachCharacter(nullptr);
 }
 
 }  // namespace Controller::Character

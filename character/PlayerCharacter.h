@@ -13,8 +13,8 @@ class PlayerCharacter : public BaseCharacter {
   static PlayerCharacter* Local() { return s_Local.Get(); }
 
   void Initialize(int actorId) override;
-  /// Attaches the camera controller to this character with the saved perspective. Until the camera
-  /// controller lands this has nothing to attach to.
+  /// Attaches GameComponents' camera controller to this character's motor and selects first or third
+  /// person by the saved perspective (nothing when no controller is authored).
   virtual void SetupCamera();
   void OnNetworkCharacterSpawned() override;
   void OnNetworkCharacterWillDespawn() override;

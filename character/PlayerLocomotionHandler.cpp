@@ -1,11 +1,13 @@
 #include "character/PlayerLocomotionHandler.h"
 
+#include "camera/CameraController.h"
 #include "character/BaseCharacter.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/MovementType.h"
 #include "character/PlayerInput.h"
 #include "engine/core/Log.h"
+#include "framework/GameComponents.h"
 
 namespace Controller::Character {
 
@@ -69,10 +71,13 @@ void PlayerLocomotionHandler::FixedUpdate() {
 
 void PlayerLocomotionHandler::LateUpdate() {
   CharacterLocomotionHandler::LateUpdate();
-  // The camera controller's Move(x, -y, 0, 0) takes it here once the camera controller exists; until
-  // then it is only recorded, and dropped as the camera would have consumed it.
+  // The camera following this character takes the frame's look as (x, -y) with no extra look delta.
   m_CameraLook = Engine::Vector2(m_LookDelta.x, -m_LookDelta.y);
   m_LookDelta = Engine::Vector2(0, 0);
+  Framework::GameComponents* components = Framework::GameComponents::Instance();
+  Controller::Camera::CameraController* camera = components ? components->CameraController() : nullptr;
+  if (camera && m_CharacterLocomotion && camera->CharacterLocomotion() == m_CharacterLocomotion)
+    camera->Move(m_CameraLook.x, m_CameraLook.y, Engine::Vector2(0, 0));
 }
 
 }  // namespace Controller::Character

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "camera/CameraController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -98,10 +99,8 @@ void FrameworkManager::EndGame(bool isWin) {
   m_IsStarting = false;
   EndMatch(GameMatch::GameMatchResult(isWin, isWin ? 1 : -1));
   if (Maps::MapManager* maps = Maps::MapManager::Instance()) maps->UnloadCurrentMap();
-  if (GameComponents* components = GameComponents::Instance(); components && components->CameraController()) {
-    // The camera controller's ResetPositionAndRotation() is called here once the camera lands; until
-    // then no controller is ever set.
-  }
+  if (GameComponents* components = GameComponents::Instance(); components && components->CameraController())
+    components->CameraController()->ResetPositionAndRotation();
 }
 
 void FrameworkManager::EndMatch(const GameMatch::GameMatchResult& result) {

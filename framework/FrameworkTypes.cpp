@@ -1,5 +1,6 @@
 #include "framework/FrameworkTypes.h"
 
+#include "camera/CameraController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -37,8 +38,8 @@ void RegisterFrameworkTypes() {
   TypeRegistry::Register<FrameworkManager>("Framework.FrameworkManager")
       .Field("m_NetworkPrefab", &FrameworkManager::m_NetworkPrefab)
       .Field("m_ModeData", &FrameworkManager::m_ModeData);
-  // m_CameraController is registered by the camera controller's own types, which make its type complete.
   TypeRegistry::Register<GameComponents>("Framework.GameComponents")
+      .Field("m_CameraController", &GameComponents::m_CameraController)
       .Field("m_CharacterManager", &GameComponents::m_CharacterManager);
   TypeRegistry::Register<CharacterManager>("Framework.CharacterManager")
       .Field("m_PlayerCharacterPrefab", &CharacterManager::m_PlayerCharacterPrefab)

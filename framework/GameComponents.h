@@ -20,7 +20,7 @@ class GameComponents : public Toolkit::Singleton<GameComponents> {
   Controller::Camera::CameraController* CameraController() const { return m_CameraController.Get(); }
   Framework::CharacterManager* CharacterManager() const { return m_CharacterManager.Get(); }
 
-  /// Set in the editor. The camera issue registers this field (the type must be complete to read it).
+  /// Set in the editor.
   Engine::Ref<Controller::Camera::CameraController> m_CameraController;
   /// Set in the editor.
   Engine::Ref<Framework::CharacterManager> m_CharacterManager;

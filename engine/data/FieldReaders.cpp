@@ -183,6 +183,15 @@ std::unique_ptr<Object> ReadPolymorphic(const Json& j, std::type_index base, Rea
     return nullptr;
   }
   if (baseType && !type->IsA(baseType)) {
+    // Classes of different namespaces may share a short name (a camera view and a movement type both
+    // called FirstPerson); the registry keeps the last one under it, so look for the one of this base.
+    for (const TypeInfo* other : TypeRegistry::All())
+      if (other != type && other->name == typeName && other->create && other->IsA(baseType)) {
+        type = other;
+        break;
+      }
+  }
+  if (baseType && !type->IsA(baseType)) {
     ctx.Error(ReadContext::Child(ptr, "$type"), "'" + typeName + "' is not a " + baseType->name);
     return nullptr;
   }

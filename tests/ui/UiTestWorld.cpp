@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "camera/CameraTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/PlayerCharacter.h"
 #include "engine/audio/Audio.h"
@@ -15,6 +16,7 @@
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
@@ -93,9 +95,11 @@ void RegisterGameTypes() {
   Engine::RegisterPhysicsTypes();
   Engine::RegisterTweenTypes();
   Engine::RegisterUiTypes();
+  Engine::RegisterRenderTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  RegisterCameraTypes();
   RegisterLiftTypes();
   RegisterUiGameTypes();
 }

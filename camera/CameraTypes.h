@@ -1,0 +1,3 @@
+#pragma once
+// Registers the camera controller, its view types and the switch button with the type registry.
+void RegisterCameraTypes();
