@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "camera/CameraTypes.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
@@ -132,6 +133,7 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  RegisterCameraTypes();
   RegisterCharacterMotionTypes();
   RegisterCharacterInputTypes();
   RegisterLiftTypes();
