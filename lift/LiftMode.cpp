@@ -1,5 +1,7 @@
 #include "lift/LiftMode.h"
 
+#include "camera/CameraController.h"
+#include "camera/Ragdoll.h"
 #include "character/CharacterMotorHooks.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
@@ -8,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Resources.h"
 #include "framework/FrameworkManager.h"
+#include "framework/GameComponents.h"
 #include "framework/GameMatch.h"
 #include "framework/MapManager.h"
 #include "framework/SpawnPoint.h"
@@ -162,7 +165,9 @@ void LiftMode::OnPlayerDeath(Engine::Vector3, Engine::Vector3, Engine::SceneObje
   auto* manager = Framework::FrameworkManager::Instance();
   GameMatch* match = manager ? manager->CurrentMatch() : nullptr;
   if (IsFinished() || !match || !match->IsActive()) return;
-  // The camera switches to its ragdoll view here once the camera controller exists.
+  Framework::GameComponents* components = Framework::GameComponents::Instance();
+  if (Controller::Camera::CameraController* camera = components ? components->CameraController() : nullptr)
+    camera->SetViewType<Controller::Camera::Ragdoll>();
   OnGameEnd(GameFinish::Lose);
 }
 

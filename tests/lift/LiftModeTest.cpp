@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraController.h"
+#include "camera/Ragdoll.h"
+#include "camera/ThirdPerson.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
@@ -13,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/FrameworkManager.h"
+#include "framework/GameComponents.h"
 #include "framework/GameFinish.h"
 #include "framework/GameMatch.h"
 #include "framework/MapManager.h"
@@ -128,12 +132,22 @@ TEST_F(LiftModeTest, OnlyTheFirstOutcomeCounts) {
 
 TEST_F(LiftModeTest, ThePlayersDeathLosesTheFloor) {
   BootGame({"Maps/TestSingleMachine"});
+  // A camera like the start scene's (the fixture start scene has none).
+  Engine::SceneObject* cameraObject = Engine::SceneObject::Create("Camera");
+  cameraObject->SetActive(false);
+  auto* camera = cameraObject->AddComponent<Controller::Camera::CameraController>();
+  camera->m_ViewTypes.push_back(std::make_unique<Controller::Camera::ThirdPerson>());
+  camera->m_ViewTypes.push_back(std::make_unique<Controller::Camera::Ragdoll>());
+  cameraObject->SetActive(true);
+  Framework::GameComponents::Instance()->m_CameraController = camera;
   ASSERT_TRUE(StartFloor());
+  EXPECT_EQ(camera->ViewType(), camera->FindViewType<Controller::Camera::ThirdPerson>()) << "set up at spawn";
   ListenToTheMatch();
   auto* health = Player()->GetComponent<Controller::Character::Health>();
   health->Damage(health->CurrentHealth(), Engine::Vec3::zero, Engine::Vec3::zero, nullptr);
   EXPECT_EQ(finishes, std::vector<GameFinish>{GameFinish::Lose});
   EXPECT_FALSE(Mode()->m_Timer->IsEnabled());
+  EXPECT_NE(dynamic_cast<Controller::Camera::Ragdoll*>(camera->ViewType()), nullptr) << "the camera falls with the body";
   StepSeconds(31);
   EXPECT_EQ(finishes.size(), 1u) << "the countdown was stopped by the end of the game";
 }
