@@ -21,6 +21,7 @@ struct State {
   std::vector<AxisState> axes;        // parallel to bindings.axes
   std::vector<uint8_t> held, wasHeld; // parallel to bindings.buttons
   std::vector<std::string> reported;  // unknown names already logged
+  bool cursorLocked = false;
 
   void Resize() {
     axes.assign(bindings.axes.size(), AxisState{});
@@ -181,6 +182,9 @@ bool Input::anyKeyDown() {
 void Input::ResetInputAxes() {
   for (auto& a : S().axes) a = AxisState{};
 }
+
+void Input::SetCursorLocked(bool locked) { S().cursorLocked = locked; }
+bool Input::cursorLocked() { return S().cursorLocked; }
 
 void Input::SetBindings(InputBindings bindings) {
   State& s = S();

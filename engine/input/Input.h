@@ -47,6 +47,12 @@ class Input {
   /// Zeroes the smoothed axes (a menu opening: the character must not keep drifting).
   static void ResetInputAxes();
 
+  /// Playing (true): the mouse is captured for looking around (relative motion, cursor hidden) and the
+  /// on-screen touch controls show once touch is used. Menus (false): the cursor is free for the UI.
+  /// Headless runs keep the flag only. The device sources apply it at their next poll.
+  static void SetCursorLocked(bool locked);
+  static bool cursorLocked();
+
   // --- Setup.
   /// Replaces the bindings (keeps the sources and the current key state).
   static void SetBindings(InputBindings bindings);

@@ -186,10 +186,11 @@ InputBindings InputBindings::Defaults() {
     a.gamepad = pad;
     b.axes.push_back(std::move(a));
   };
-  auto mouse = [&](const char* name, MouseAxis m) {
+  auto mouse = [&](const char* name, MouseAxis m, std::optional<GamepadAxis> pad = std::nullopt) {
     AxisBinding a;
     a.name = name;
     a.mouse = m;
+    a.gamepad = pad;  // the right stick looks around as the mouse does
     a.sensitivity = 0.1f;
     b.axes.push_back(std::move(a));
   };
@@ -199,8 +200,8 @@ InputBindings InputBindings::Defaults() {
   };
   axis("Horizontal", {K::D, K::RightArrow}, {K::A, K::LeftArrow}, GamepadAxis::LeftX);
   axis("Vertical", {K::W, K::UpArrow}, {K::S, K::DownArrow}, GamepadAxis::LeftY);
-  mouse("Mouse X", MouseAxis::X);
-  mouse("Mouse Y", MouseAxis::Y);
+  mouse("Mouse X", MouseAxis::X, GamepadAxis::RightX);
+  mouse("Mouse Y", MouseAxis::Y, GamepadAxis::RightY);
   mouse("Mouse ScrollWheel", MouseAxis::ScrollWheel);
   using G = GamepadButton;
   button("Jump", {K::Space}, {}, {G::A});

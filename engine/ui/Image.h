@@ -17,7 +17,8 @@ class Image : public Graphic {
   Type m_Type = Type::Simple;
   FillMethod m_FillMethod = FillMethod::Radial360;
   /// Which edge or corner the fill starts from (Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top;
-  /// radial: 0 bottom, 1 right, 2 top, 3 left).
+  /// Radial360: 0 bottom, 1 right, 2 top, 3 left; Radial180: 0 bottom, 1 left, 2 top, 3 right;
+  /// Radial90: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right).
   int m_FillOrigin = 0;
   /// [Limit: 0..1; read through fillAmount(), which clamps]
   float m_FillAmount = 1;

@@ -15,6 +15,8 @@ class Toggle : public Selectable {
  public:
   bool m_IsOn = true;
   Ref<ToggleGroup> m_Group;
+  /// The mark shown while the toggle is on (a tick); the renderer hides it while off.
+  Ref<Graphic> m_Graphic;
 
   Signal<bool> onValueChanged;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 namespace Engine {
@@ -34,6 +35,26 @@ void Collect(const Transform* t, std::vector<Graphic*>& out) {
   for (const auto& c : o->components())
     if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) out.push_back(g);
   for (const Transform* child : t->children()) Collect(child, out);
+}
+
+// A graphic inside a scroll view's viewport shows only within it (the renderer clips it there), so only
+// that part takes hits: list items scrolled out of view must not catch the pointer.
+bool WithinViewports(const Graphic* g, Vector2 point) {
+  const Transform* self = g->transform();
+  for (const Transform* t = self->parent(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject()->components()) {
+      const auto* sr = dynamic_cast<const ScrollRect*>(c.get());
+      if (!sr || !sr->isActiveAndEnabled()) continue;
+      const RectTransform* view = sr->viewport();
+      if (!view || view->transform() == self) continue;
+      for (const Transform* a = self->parent(); a; a = a->parent())
+        if (a == view->transform()) {
+          if (!view->ContainsScreenPoint(point)) return false;
+          break;
+        }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -104,7 +125,9 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) {
     if (!(*c)->coversScreen()) continue;  // world-space canvases need a camera to hit
     CollectDrawOrder(*c, r.scratch);
     for (auto g = r.scratch.rbegin(); g != r.scratch.rend(); ++g)
-      if ((*g)->IsRaycastable() && (*g)->rectTransform()->ContainsScreenPoint(screenPoint)) return *g;
+      if ((*g)->IsRaycastable() && (*g)->rectTransform()->ContainsScreenPoint(screenPoint) &&
+          WithinViewports(*g, screenPoint))
+        return *g;
   }
   return nullptr;
 }

@@ -106,7 +106,10 @@ void RegisterUiTypes() {
   SelectableFields(button);
 
   auto toggle = TypeRegistry::Register<Toggle>("Engine.Toggle");
-  SelectableFields(toggle).Field("m_IsOn", &Toggle::m_IsOn).Field("m_Group", &Toggle::m_Group);
+  SelectableFields(toggle)
+      .Field("m_IsOn", &Toggle::m_IsOn)
+      .Field("m_Group", &Toggle::m_Group)
+      .Field("m_Graphic", &Toggle::m_Graphic);
   TypeRegistry::Register<ToggleGroup>("Engine.ToggleGroup").Field("m_AllowSwitchOff", &ToggleGroup::m_AllowSwitchOff);
 
   auto input = TypeRegistry::Register<InputField>("Engine.InputField");

@@ -1,0 +1,137 @@
+#pragma once
+// Draws the engine's retained UI through Dear ImGui, one ImGui frame per game frame. This half needs no
+// window or GPU (tests run it headless and read ImGui's draw lists); ImGuiUiRenderer adds the SDL and
+// OpenGL backends and puts it on the screen.
+//
+// Each frame: the pointer goes to the widgets first (UiPointerRouter: hover, press, click, drag, wheel),
+// then every screen-space root canvas is drawn in UiSystem's order into one full-screen ImGui window's
+// draw list, depth first, parents under children:
+//   Image     its sprite (a GPU texture from UiTextureSource) or its colour; Simple, Sliced (the
+//             sprite's border kept unstretched), Filled (horizontal, vertical, radial 90/180/360);
+//             Tiled draws as Simple.
+//   Text      rich-text runs (UiText.h), aligned and wrapped in its rectangle.
+//   Selectable its target graphic tinted by state: highlighted 0.96, pressed 0.78, disabled 0.78 at
+//             half alpha. A Toggle's m_Graphic shows only while it is on.
+//   InputField while it has the keyboard, an ImGui InputText over its text (typing, caret, selection,
+//             clipboard); each edit sets the field's text, Enter submits, leaving ends the edit. The
+//             placeholder shows while the field is empty and not being edited.
+//   ScrollRect its viewport clips what is inside it.
+// Then the on-screen touch controls, when they are shown. World-space canvases are not drawn here.
+//
+// Widget actions (clicks, edits) never run in the middle of the walk: clicks run before it, text edits
+// after it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/input/PointerState.h"
+#include "engine/ui/imgui/UiFonts.h"
+#include "engine/ui/imgui/UiPointerRouter.h"
+
+namespace Engine {
+
+class Graphic;
+class Image;
+class InputField;
+class Sprite;
+class Text;
+class Texture2D;
+class TouchControls;
+class Transform;
+struct TextRun;
+namespace UiGeometry {
+struct Quad;
+}
+
+/// GPU textures for pictures; the headless half has none and draws images as their colour.
+class UiTextureSource {
+ public:
+  virtual ~UiTextureSource() = default;
+  /// The texture to draw `texture` with, or null when it cannot be had.
+  virtual ImTextureID TextureOf(const std::shared_ptr<Texture2D>& texture) = 0;
+};
+
+struct ImGuiUiSettings {
+  UiFontSettings fonts;
+  /// Adds the characters of the assets' strings to the atlas.
+  bool scanAssetsForGlyphs = true;
+  /// More characters to hold from the start.
+  std::string extraCharacters;
+  /// Installs a text measurer that uses these fonts, so layouts measure what is drawn.
+  bool installTextMeasurer = true;
+  /// Frames between two rebuilds of the atlas for characters texts asked for.
+  int rebuildInterval = 30;
+};
+
+class ImGuiUi {
+ public:
+  explicit ImGuiUi(const ImGuiUiSettings& settings = {});
+  ~ImGuiUi();
+  ImGuiUi(const ImGuiUi&) = delete;
+  ImGuiUi& operator=(const ImGuiUi&) = delete;
+
+  ImGuiContext* context() const { return m_Context; }
+  UiFonts& fonts() { return m_Fonts; }
+  const UiPointerRouter& router() const { return m_Router; }
+  void SetTextures(UiTextureSource* textures) { m_Textures = textures; }
+  void SetTouchControls(std::shared_ptr<TouchControls> touch) { m_Touch = std::move(touch); }
+  /// Called after the atlas was rebuilt (the GPU copy of the font texture must be remade).
+  void SetOnFontsRebuilt(std::function<void()> f) { m_OnFontsRebuilt = std::move(f); }
+
+  /// Runs one frame [screen: pixels; unscaledDelta: seconds]. `platformNewFrame` runs just before
+  /// ImGui::NewFrame (the SDL and OpenGL backends' NewFrame). Returns the frame's draw data.
+  ImDrawData* Frame(const PointerState& pointer, Vector2 screen, float unscaledDelta,
+                    const std::function<void()>& platformNewFrame = {});
+
+  /// A text field has the keyboard (the game must not read keys; phones show their keyboard).
+  bool editingText() const { return m_EditingText; }
+  /// The edited field's rectangle in ImGui space (for the on-screen keyboard to keep it visible).
+  const ImVec4& textInputRect() const { return m_TextInputRect; }
+
+ private:
+  struct FieldEdit {
+    Ref<InputField> field;
+    std::string buffer;
+    bool active = false;  // ImGui's InputText has the keyboard
+    int waited = 0;       // frames since the focus was asked for
+    bool seen = false;    // drawn this frame
+  };
+
+  void PrepareFrame();
+  void DrawAll(Vector2 screen);
+  void Walk(const Transform* t);
+  void DrawGraphic(Graphic& g);
+  void DrawImage(Image& image, const UiGeometry::Quad& quad, const Color& color);
+  void DrawTextGraphic(Text& text, const UiGeometry::Quad& quad, const Color& tint, float groupAlpha);
+  void DrawInputField(InputField& field);
+  void DrawTouchControls();
+  std::shared_ptr<Sprite> SpriteOf(const std::string& path);
+
+  ImGuiContext* m_Context = nullptr;
+  ImGuiUiSettings m_Settings;
+  UiFonts m_Fonts;
+  UiPointerRouter m_Router;
+  UiTextureSource* m_Textures = nullptr;
+  std::shared_ptr<TouchControls> m_Touch;
+  std::function<void()> m_OnFontsRebuilt;
+  int m_FramesSinceRebuild = 0;
+  std::shared_ptr<class TextMeasurer> m_Measurer;
+
+  // This frame's drawing state.
+  ImDrawList* m_DrawList = nullptr;
+  float m_ScreenHeight = 0;
+  std::unordered_map<const Graphic*, Color> m_Tints;
+  std::vector<const Graphic*> m_Hidden;
+  std::vector<const Transform*> m_ClipAt;
+  std::vector<std::function<void()>> m_After;
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> m_Sprites;
+  std::unordered_map<int64_t, FieldEdit> m_Fields;
+  bool m_EditingText = false;
+  ImVec4 m_TextInputRect{0, 0, 0, 0};
+};
+
+}  // namespace Engine
