@@ -1,15 +1,42 @@
 #include "ui/OffScreenIndicator.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <fmt/format.h>
+
+#include "character/BaseCharacter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "ui/Indicator.h"
+#include "ui/UICoinAnimation.h"
 
 namespace Framework::UI {
+
+namespace {
+constexpr float kRadiansToDegrees = 57.29578f;
+
+void SetShown(Engine::Transform* part, bool shown) {
+  if (part && part->gameObject()->activeSelf() != shown) part->gameObject()->SetActive(shown);
+}
+}  // namespace
+
+void OffScreenIndicator::Awake() {
+  CharacterMonitor::Awake();
+  m_Camera = Engine::Camera::main();
+}
+
+Engine::Camera* OffScreenIndicator::Camera() {
+  // The camera may come after the HUD (a scene loaded later): look again while there is none.
+  if (!m_Camera) m_Camera = Engine::Camera::main();
+  return m_Camera.Get();
+}
 
 void OffScreenIndicator::Start() {
   const Engine::Vector2 screen = Engine::Canvas::screenSize();
@@ -37,6 +64,7 @@ Indicator* OffScreenIndicator::SetTarget(Engine::Transform* target, const Engine
   m_Indicators.emplace_back(indicator);
   // Markers wait for the player: without one there is no distance to show and nothing to follow.
   if (!Character()) copy->SetActive(false);
+  else if (target->gameObject()->activeInHierarchy()) UpdateIndicator(indicator);
   return indicator;
 }
 
@@ -66,6 +94,95 @@ void OffScreenIndicator::OnAttachCharacter(Controller::Character::BaseCharacter*
   if (!character) return;
   DropDestroyed();
   for (const Engine::Ref<Indicator>& indicator : m_Indicators) indicator->gameObject()->SetActive(true);
+}
+
+void OffScreenIndicator::Update() {
+  DropDestroyed();
+  // A marker update may not add or remove markers, but iterate over a copy all the same.
+  const std::vector<Engine::Ref<Indicator>> indicators = m_Indicators;
+  for (const Engine::Ref<Indicator>& indicator : indicators)
+    if (Indicator* i = indicator.Get()) UpdateIndicator(i);
+}
+
+Engine::Vector3 OffScreenIndicator::BorderPosition(const Engine::Vector3& screenPoint,
+                                                   const Engine::Vector3& screenCentre,
+                                                   const Engine::Vector3& screenBounds, float& angle) {
+  Engine::Vector3 p = screenPoint - screenCentre;
+  // Behind the camera the projection comes out mirrored through the centre: turn it back.
+  if (p.z < 0) p = -p;
+  angle = std::atan2(p.y, p.x);
+  p.z = 0;
+  // The ray from the centre towards the goal meets the left or right edge unless it is steeper than
+  // the rectangle's diagonal, in which case it meets the top or bottom edge. The slope is taken as
+  // y / x rather than tan(angle): tan of a float right angle has no reliable sign, which would send a
+  // goal straight above the centre to the bottom edge.
+  if (std::abs(p.y) * screenBounds.x > std::abs(p.x) * screenBounds.y) {
+    const float y = p.y > 0 ? screenBounds.y : -screenBounds.y;
+    p.x = p.x / p.y * y;
+    p.y = y;
+  } else {
+    const float x = p.x >= 0 ? screenBounds.x : -screenBounds.x;
+    p.y = p.x != 0 ? p.y / p.x * x : 0;
+    p.x = x;
+  }
+  return p + screenCentre;
+}
+
+OffScreenIndicator::Placement OffScreenIndicator::Place(const Engine::Vector3& screenPoint,
+                                                        const Engine::Vector2& screenSize,
+                                                        const Engine::Vector3& screenCentre,
+                                                        const Engine::Vector3& screenBounds) {
+  Placement placement;
+  placement.onScreen = screenPoint.z > 0 && screenPoint.x > 0 && screenPoint.y > 0 && screenPoint.x < screenSize.x &&
+                       screenPoint.y < screenSize.y;
+  if (placement.onScreen) {
+    float dx = screenPoint.x - screenCentre.x;
+    float dy = screenPoint.y - screenCentre.y;
+    if (screenPoint.z - screenCentre.z < 0) {
+      dx = -dx;
+      dy = -dy;
+    }
+    placement.angle = std::atan2(dy, dx);
+    placement.position = screenPoint;
+  } else {
+    placement.position = BorderPosition(screenPoint, screenCentre, screenBounds, placement.angle);
+  }
+  return placement;
+}
+
+std::string OffScreenIndicator::DistanceText(float distance) {
+  if (!(distance >= 0)) return {};
+  return fmt::format("{} m", static_cast<long long>(std::floor(distance)));
+}
+
+void OffScreenIndicator::UpdateIndicator(Indicator* indicator) {
+  if (!indicator) return;
+  const Controller::Character::BaseCharacter* character = Character();
+  if (!character) return;
+  Engine::Transform* target = indicator->Target();
+  if (!target) {
+    // The goal went without RemoveTarget (its scene unloaded): there is nothing to point at.
+    if (indicator->gameObject()->activeSelf()) indicator->gameObject()->SetActive(false);
+    return;
+  }
+  Engine::Camera* camera = Camera();
+  if (!camera) return;
+
+  const Engine::Vector3 world = target->position() + indicator->Offset();
+  const Engine::Vector3 screenPoint = camera->WorldToScreenPoint(world);
+  const Engine::Vector2 screen(static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height()));
+  const Placement placement = Place(screenPoint, screen, m_ScreenCentre, m_ScreenBounds);
+
+  SetShown(indicator->Arrow(), !placement.onScreen);
+  SetShown(indicator->Image(), placement.onScreen);
+  if (Engine::Transform* arrow = indicator->Arrow())
+    arrow->SetRotation(Engine::Euler(0, 0, placement.angle * kRadiansToDegrees));
+
+  if (Engine::Text* text = indicator->Text()) {
+    std::string distance = DistanceText(glm::length(character->transform()->position() - world));
+    if (text->text() != distance) text->SetText(std::move(distance));
+  }
+  UICoinAnimation::SetWorldPosition(indicator->gameObject(), placement.position);
 }
 
 void OffScreenIndicator::DropDestroyed() {

@@ -3,10 +3,14 @@
 // from the goal's own marker template under this component, in creation order. It is a character
 // monitor: markers stay hidden until the local player's character is attached.
 //
-// This holds the bookkeeping of the markers (add, remove, remove all, show on attach). Placing them
-// on screen each frame (projection through the camera, border arrows, distance texts) joins when the
-// camera does.
+// Every frame each marker is placed: its goal (target position + offset) is projected through the main
+// camera; on screen the marker's image sits over the goal; off screen, or behind the camera, the marker
+// slides to a rectangle at m_ScreenBoundOffset of the half-screen around the centre, in the goal's
+// direction, and shows its arrow turned that way. Its text gives the distance from the character to the
+// goal in whole metres ("12 m"). Markers whose target is gone are hidden; without an attached character
+// or a camera nothing moves.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "character/CharacterMonitor.h"
@@ -14,6 +18,7 @@
 #include "engine/core/Object.h"
 
 namespace Engine {
+class Camera;
 class Template;
 class Transform;
 }  // namespace Engine
@@ -41,7 +46,36 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
 
   /// Stores the character and, when there is one, shows every marker.
   void OnAttachCharacter(Controller::Character::BaseCharacter* character) override;
+  /// The monitor's set-up, and the main camera.
+  void Awake() override;
+  /// The screen centre and bounds from the screen size (later size changes are not followed).
   void Start() override;
+  /// Places every marker, in list order.
+  void Update() override;
+
+  /// Where a marker goes for a goal projected to `screenPoint` (pixels from the bottom-left, z the
+  /// depth in front of the camera) on a screen of `screenSize`.
+  struct Placement {
+    /// The marker's position: the screen point itself on screen, else the border point (z 0).
+    Engine::Vector3 position{0, 0, 0};
+    /// Direction from the screen centre to the goal [Units: radians, counter-clockwise from +x].
+    float angle = 0;
+    bool onScreen = false;
+  };
+  static Placement Place(const Engine::Vector3& screenPoint, const Engine::Vector2& screenSize,
+                         const Engine::Vector3& screenCentre, const Engine::Vector3& screenBounds);
+  /// The point of the border rectangle (centre +- bounds) in the direction of `screenPoint` from the
+  /// centre (mirrored when it lies behind the camera), and that direction's angle in radians.
+  static Engine::Vector3 BorderPosition(const Engine::Vector3& screenPoint, const Engine::Vector3& screenCentre,
+                                        const Engine::Vector3& screenBounds, float& angle);
+  /// Whole metres, rounded down, then " m" ("12 m" for 12.7); empty for a negative distance.
+  static std::string DistanceText(float distance);
+
+  /// Places one marker now (nothing without a character, a camera or the marker's target).
+  void UpdateIndicator(Indicator* indicator);
+
+  /// The camera the goals are projected through (the main camera, looked up again while there is none).
+  Engine::Camera* Camera();
 
   /// Share of the half-screen used for the border placement. [Limit: 0..1]
   float m_ScreenBoundOffset = 0.9f;
@@ -53,6 +87,7 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
  private:
   void DropDestroyed();
 
+  Engine::Ref<Engine::Camera> m_Camera;
   Engine::Vector3 m_ScreenCentre{0, 0, 0};
   Engine::Vector3 m_ScreenBounds{0, 0, 0};
   std::vector<Engine::Ref<Indicator>> m_Indicators;

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Template.h"
 #include "engine/data/TypeRegistry.h"
+#include "engine/input/InputTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -24,15 +25,26 @@
 #include "ui/UIGiftListItem.h"
 #include "ui/UIGiftListPopup.h"
 #include "ui/UIGiftTimer.h"
+#include "ui/UIHealthFlashMonitor.h"
+#include "ui/UIHealthMonitor.h"
+#include "ui/UIInputElement.h"
+#include "ui/UIInteractButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenuWindow.h"
 #include "ui/UINicknameInput.h"
+#include "ui/UIPowerUpButton.h"
+#include "ui/UIPowerUpTimer.h"
+#include "ui/UIStaminaBar.h"
 #include "ui/UIStartButton.h"
 #include "ui/UIWindowManager.h"
 
 void RegisterUiGameTypes() {
   using namespace Framework::UI;
   using Engine::TypeRegistry;
+
+  // The power-up buttons name their keys ("Alpha1"): the key names are registered here too (again, when
+  // the input's own registration ran; that is harmless), so every world that loads the HUD reads them.
+  Engine::RegisterInputTypes();
 
   // Manager and windows. The shop window, the chat UI and the fake chat of the UI manager are read
   // from data once those parts exist.
@@ -107,4 +119,33 @@ void RegisterUiGameTypes() {
   TypeRegistry::Register<OffScreenIndicator>("Framework.UI.OffScreenIndicator")
       .Base<Controller::Character::CharacterMonitor>()
       .Field("m_ScreenBoundOffset", &OffScreenIndicator::m_ScreenBoundOffset);
+
+  // HUD monitors of the local player's character.
+  using Controller::Character::CharacterMonitor;
+  TypeRegistry::Register<UIPowerUpTimer>("Framework.UI.UIPowerUpTimer")
+      .Base<UITimer>()
+      .Field("changeStep", &UITimer::changeStep)
+      .Field("endValue", &UITimer::endValue)
+      .Field("m_TimerImage", &UIPowerUpTimer::m_TimerImage);
+  TypeRegistry::Register<UIPowerUpButton>("Framework.UI.UIPowerUpButton")
+      .Base<CharacterMonitor>()
+      .Field("m_Price", &UIPowerUpButton::m_Price)
+      .Field("m_PowerUp", &UIPowerUpButton::m_PowerUp)
+      .Field("m_UseKeyCode", &UIPowerUpButton::m_UseKeyCode)
+      .Field("m_UITimer", &UIPowerUpButton::m_UITimer)
+      .Field("m_PriceObject", &UIPowerUpButton::m_PriceObject)
+      .Field("m_PriceText", &UIPowerUpButton::m_PriceText);
+  TypeRegistry::Register<UIInteractButton>("Framework.UI.UIInteractButton").Base<CharacterMonitor>();
+  TypeRegistry::Register<UIHealthMonitor>("Framework.UI.UIHealthMonitor")
+      .Base<CharacterMonitor>()
+      .Field("m_HealthItemPrefab", &UIHealthMonitor::m_HealthItemPrefab)
+      .Field("m_Content", &UIHealthMonitor::m_Content);
+  TypeRegistry::Register<UIHealthFlashMonitor>("Framework.UI.UIHealthFlashMonitor")
+      .Base<CharacterMonitor>()
+      .Field("m_FlashImage", &UIHealthFlashMonitor::m_FlashImage)
+      .Field("m_FadeDuration", &UIHealthFlashMonitor::m_FadeDuration);
+  TypeRegistry::Register<UIStaminaBar>("Framework.UI.UIStaminaBar")
+      .Base<CharacterMonitor>()
+      .Field("m_StaminaBar", &UIStaminaBar::m_StaminaBar);
+  TypeRegistry::Register<UIInputElement>("Framework.UI.UIInputElement").Base<CharacterMonitor>();
 }

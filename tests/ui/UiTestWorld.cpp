@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "camera/CameraTypes.h"
+#include "character/CharacterInputTypes.h"
+#include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "character/PlayerCharacter.h"
 #include "engine/audio/Audio.h"
@@ -99,6 +101,8 @@ void RegisterGameTypes() {
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  RegisterCharacterMotionTypes();
+  RegisterCharacterInputTypes();
   RegisterCameraTypes();
   RegisterLiftTypes();
   RegisterUiGameTypes();

@@ -1,0 +1,173 @@
+// Placing the goal markers on screen: the border placement table (on screen the marker sits over the
+// goal; off screen or behind the camera it is clamped to the border rectangle, its arrow turned
+// towards the goal), the distance text in whole metres, and the markers of a real camera's view,
+// every frame, with gone targets hidden.
+#include <cmath>
+#include <string>
+
+#include "character/BaseCharacter.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
+#include "tests/ui/UiTestWorld.h"
+#include "toolkit/EventHandler.h"
+#include "ui/Indicator.h"
+#include "ui/OffScreenIndicator.h"
+
+namespace UiTest {
+namespace {
+
+using Engine::Vector3;
+using Framework::UI::Indicator;
+using Framework::UI::OffScreenIndicator;
+
+constexpr float kDegrees = 57.29578f;
+
+TEST(OffScreenIndicatorPlacement, OnScreenOverTheGoalOffScreenOnTheBorderTowardsIt) {
+  // Screen 1000 x 500 with the default 0.9 of the half-screen: centre (500, 250), bounds (450, 225).
+  const Engine::Vector2 screen(1000, 500);
+  const Vector3 centre(500, 250, 0);
+  const Vector3 bounds(450, 225, 0);
+  struct Case {
+    const char* what;
+    Vector3 projected;
+    bool onScreen;
+    Vector3 position;
+    float degrees;
+  };
+  const Case cases[] = {
+      {"on screen", {600, 300, 10}, true, {600, 300, 10}, 26.565f},
+      {"right of the screen", {1500, 250, 10}, false, {950, 250, 0}, 0},
+      {"up and right: clamped to the right edge", {1500, 750, 10}, false, {950, 475, 0}, 26.565f},
+      {"behind the camera: mirrored through the centre", {200, 100, -5}, false, {950, 475, 0}, 26.565f},
+      {"within the screen's rectangle but behind", {600, 300, -10}, false, {50, 25, 0}, -153.435f},
+      {"left", {-1000, 250, 10}, false, {50, 250, 0}, 180},
+      {"straight up", {500, 2000, 10}, false, {500, 475, 0}, 90},
+      {"straight down", {500, -2000, 10}, false, {500, 25, 0}, -90},
+      {"steeply up: the top edge", {600, 1250, 10}, false, {522.5f, 475, 0}, 84.289f},
+      {"on the left edge is off screen", {0, 250, 10}, false, {50, 250, 0}, 180},
+      {"on the right edge is off screen", {1000, 250, 10}, false, {950, 250, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OffScreenIndicator::Placement p = OffScreenIndicator::Place(c.projected, screen, centre, bounds);
+    EXPECT_EQ(p.onScreen, c.onScreen);
+    EXPECT_NEAR(p.position.x, c.position.x, 1e-3f);
+    EXPECT_NEAR(p.position.y, c.position.y, 1e-3f);
+    EXPECT_NEAR(p.position.z, c.position.z, 1e-3f);
+    EXPECT_NEAR(p.angle * kDegrees, c.degrees, 1e-2f);
+  }
+}
+
+TEST(OffScreenIndicatorPlacement, TheDistanceIsShownInWholeMetresRoundedDown) {
+  EXPECT_EQ(OffScreenIndicator::DistanceText(12.7f), "12 m");
+  EXPECT_EQ(OffScreenIndicator::DistanceText(0.4f), "0 m");
+  EXPECT_EQ(OffScreenIndicator::DistanceText(0), "0 m");
+  EXPECT_EQ(OffScreenIndicator::DistanceText(250), "250 m");
+  EXPECT_EQ(OffScreenIndicator::DistanceText(-1), "");
+}
+
+class OffScreenIndicatorTest : public UiFixture {
+ protected:
+  OffScreenIndicatorTest() {
+    Engine::Screen::SetResolution(1000, 500);
+    Engine::SceneObject* cameraObject = world.CreateObject("Camera");
+    cameraObject->SetTag("MainCamera");
+    camera = cameraObject->AddComponent<Engine::Camera>();  // at the origin, looking along +z
+    indicator = world.CreateObject("OffScreenIndicator")->AddComponent<OffScreenIndicator>();
+    marker = Engine::Resources::Load<Engine::Template>("Templates/UI/MachineIndicator");
+    player = world.CreateObject("Player");
+    player->transform()->SetPosition({0, 0, -2.7f});
+    character = player->AddComponent<Controller::Character::BaseCharacter>();
+    Step();  // the screen centre and bounds
+  }
+  ~OffScreenIndicatorTest() override { Engine::Screen::SetResolution(1920, 1080); }
+
+  void Attach() {
+    Toolkit::EventHandler::Execute<Controller::Character::BaseCharacter*>(
+        Toolkit::CharacterEvents::OnLocalCharacterSpawned, character);
+  }
+  Engine::Transform* Goal(const Vector3& at) {
+    Engine::Transform* t = world.CreateObject("Goal")->transform();
+    t->SetPosition(at);
+    return t;
+  }
+  static bool Shown(Engine::Transform* part) { return part->gameObject()->activeSelf(); }
+  static float ArrowDegrees(const Indicator* i) {
+    const Vector3 forward = i->Arrow()->rotation() * Vector3(1, 0, 0);
+    return std::atan2(forward.y, forward.x) * kDegrees;
+  }
+
+  Engine::Camera* camera = nullptr;
+  OffScreenIndicator* indicator = nullptr;
+  std::shared_ptr<Engine::Template> marker;
+  Engine::SceneObject* player = nullptr;
+  Controller::Character::BaseCharacter* character = nullptr;
+};
+
+TEST_F(OffScreenIndicatorTest, MarkersFollowTheCameraViewEveryFrame) {
+  ASSERT_EQ(indicator->Camera(), camera);
+  Attach();
+  Engine::Transform* ahead = Goal({0, 0, 10});
+  Indicator* a = indicator->SetTarget(ahead, {0, 0, 0}, marker);
+  ASSERT_NE(a, nullptr);
+  // Placed at once: on screen over the goal, at its depth.
+  EXPECT_TRUE(Shown(a->Image()));
+  EXPECT_FALSE(Shown(a->Arrow()));
+  const Vector3 atGoal = a->transform()->position();
+  EXPECT_NEAR(atGoal.x, 500, 1e-2f);
+  EXPECT_NEAR(atGoal.y, 250, 1e-2f);
+  EXPECT_NEAR(atGoal.z, 10, 1e-2f);
+  EXPECT_EQ(a->Text()->text(), "12 m") << "12.7 m from the player";
+
+  Indicator* right = indicator->SetTarget(Goal({100, 0, 10}), {0, 0, 0}, marker);
+  Indicator* behind = indicator->SetTarget(Goal({0, 2, -10}), {0, 1, 0}, marker);
+  Step();
+  EXPECT_FALSE(Shown(right->Image()));
+  EXPECT_TRUE(Shown(right->Arrow()));
+  EXPECT_NEAR(right->transform()->position().x, 950, 1e-2f);
+  EXPECT_NEAR(right->transform()->position().y, 250, 1e-2f);
+  EXPECT_NEAR(ArrowDegrees(right), 0, 1e-2f);
+  EXPECT_TRUE(Shown(behind->Arrow()));
+  EXPECT_NEAR(behind->transform()->position().x, 500, 1e-2f) << "above and behind: the top edge";
+  EXPECT_NEAR(behind->transform()->position().y, 475, 1e-2f);
+  EXPECT_NEAR(ArrowDegrees(behind), 90, 1e-2f);
+  EXPECT_EQ(behind->Text()->text(), "7 m") << "to the goal plus its offset: (0, 3, -10) from (0, 0, -2.7)";
+
+  // The camera turns round: the goal ahead is now behind it and the one behind comes into view.
+  camera->transform()->SetRotation(Engine::Euler(0, 180, 0));
+  Step();
+  EXPECT_TRUE(Shown(a->Arrow()));
+  EXPECT_FALSE(Shown(a->Image()));
+  EXPECT_TRUE(Shown(behind->Image()));
+  EXPECT_NEAR(behind->transform()->position().x, 500, 1e-2f);
+  EXPECT_GT(behind->transform()->position().y, 250) << "above the centre";
+
+  // The player walks up to the goal.
+  player->transform()->SetPosition({0, 0, 9.6f});
+  Step();
+  EXPECT_EQ(a->Text()->text(), "0 m");
+}
+
+TEST_F(OffScreenIndicatorTest, AMarkerWhoseGoalIsGoneHidesAndNothingMovesWithoutAPlayer) {
+  Engine::Transform* goal = Goal({100, 0, 10});
+  Indicator* i = indicator->SetTarget(goal, {0, 0, 0}, marker);
+  Step();
+  EXPECT_EQ(i->Text()->text(), "") << "not placed before a character is attached";
+  Attach();
+  Step();
+  EXPECT_TRUE(i->gameObject()->activeSelf());
+  EXPECT_NEAR(i->transform()->position().x, 950, 1e-2f);
+
+  Engine::Destroy(goal->gameObject());
+  Step(2);
+  EXPECT_FALSE(i->gameObject()->activeSelf()) << "a marker pointing at nothing is hidden";
+  EXPECT_EQ(indicator->Indicators().size(), 1u) << "it stays listed until removed";
+}
+
+}  // namespace
+}  // namespace UiTest
