@@ -207,7 +207,7 @@ InputBindings InputBindings::Defaults() {
   button("Jump", {K::Space}, {}, {G::A});
   button("Crouch", {K::C, K::LeftControl}, {}, {G::B});
   button("Sprint", {K::LeftShift}, {}, {G::LeftStick});
-  button("Interact", {K::E}, {}, {G::X});
+  button("Interact", {K::E}, {1}, {G::X});  // also the right mouse button
   button("Push", {K::F}, {0}, {G::RightShoulder});
   button("SwitchCamera", {K::V}, {}, {G::Y});
   button("QTE", {K::Space, K::E}, {}, {G::A, G::X});
