@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +14,7 @@
 #include "framework/AudioClipSet.h"
 #include "lift/EnemyHitTrigger.h"
 #include "lift/LiftCharacter.h"
+#include "lift/LiftDoors.h"
 #include "lift/LiftGameData.h"
 #include "lift/LiftGameManager.h"
 #include "lift/LiftMap.h"
@@ -22,8 +25,10 @@
 #include "lift/MiniGame.h"
 #include "lift/OffsetAnimation.h"
 #include "lift/QteMiniGame.h"
+#include "lift/RandomTint.h"
 #include "lift/RespawnCollider.h"
 #include "lift/Task.h"
+#include "lift/TaskProgressDisplay.h"
 #include "lift/TaskSpawnPoint.h"
 #include "lift/UIFloorCounter.h"
 #include "lift/UILiftTimer.h"
@@ -79,6 +84,29 @@ void RegisterLiftTypes() {
       .Field("m_HitTime", &EnemyHitTrigger::m_HitTime)
       .Field("m_Force", &EnemyHitTrigger::m_Force);
   TypeRegistry::Register<RespawnCollider>("Framework.Lift.RespawnCollider");
+
+  // How the floor looks: the elevator's doors, a machine's progress, a character's colour.
+  TypeRegistry::Register<LiftDoors>("Framework.Lift.LiftDoors")
+      .Field("m_Lift", &LiftDoors::m_Lift)
+      .Field("m_LeftDoor", &LiftDoors::m_LeftDoor)
+      .Field("m_RightDoor", &LiftDoors::m_RightDoor)
+      .Field("m_OpenDistance", &LiftDoors::m_OpenDistance)
+      .Field("m_Duration", &LiftDoors::m_Duration)
+      .Field("m_Ease", &LiftDoors::m_Ease);
+  TypeRegistry::Register<Tasks::TaskProgressDisplay>("Framework.Tasks.TaskProgressDisplay")
+      .Field("m_Task", &Tasks::TaskProgressDisplay::m_Task)
+      .Field("m_Bar", &Tasks::TaskProgressDisplay::m_Bar)
+      .Field("m_Screen", &Tasks::TaskProgressDisplay::m_Screen)
+      .Field("m_Lamp", &Tasks::TaskProgressDisplay::m_Lamp)
+      .Field("m_EmptyColor", &Tasks::TaskProgressDisplay::m_EmptyColor)
+      .Field("m_HalfColor", &Tasks::TaskProgressDisplay::m_HalfColor)
+      .Field("m_FullColor", &Tasks::TaskProgressDisplay::m_FullColor)
+      .Field("m_LampIdleColor", &Tasks::TaskProgressDisplay::m_LampIdleColor)
+      .Field("m_LampWorkingColor", &Tasks::TaskProgressDisplay::m_LampWorkingColor)
+      .Field("m_LampCompletedColor", &Tasks::TaskProgressDisplay::m_LampCompletedColor);
+  TypeRegistry::Register<RandomTint>("Framework.Lift.RandomTint")
+      .Field("m_Material", &RandomTint::m_Material)
+      .Field("m_Palette", &RandomTint::m_Palette);
 
   // Machines and mini-games.
   TypeRegistry::Register<Tasks::Task>("Framework.Tasks.Task")
