@@ -17,6 +17,7 @@
 #include "engine/data/AssetIO.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/settings/StoredSettings.h"
@@ -95,6 +96,7 @@ void RegisterGameTypes() {
   Engine::InitializeData();
   Engine::RegisterAudioTypes();
   Engine::RegisterPhysicsTypes();
+  Engine::RegisterNavigationTypes();  // the maps carry navmesh surfaces
   Engine::RegisterTweenTypes();
   Engine::RegisterUiTypes();
   Engine::RegisterRenderTypes();
