@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -40,6 +41,11 @@ void QteMiniGame::OnStarted() {
 
 void QteMiniGame::Update() {
   if (!IsActive()) return;
+  // On a keyboard or pad the "QTE" button does what a tap on the panel's use button does.
+  if (Engine::Input::GetButtonDown("QTE")) {
+    OnUseButton();
+    return;
+  }
   m_Value += m_Speed * Engine::Time::deltaTime();
   SetValue(m_ValueRect.Get(), m_Value);
   if (m_Value >= kTimeOutValue) StopMiniGame(false, false);

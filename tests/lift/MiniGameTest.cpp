@@ -8,6 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "lift/QteMiniGame.h"
@@ -123,6 +126,27 @@ TEST_F(MiniGameTest, APressCountsInsideUpToAQuarterOfTheMarkerPastTheZone) {
   EXPECT_FALSE(results[1].second);
   EXPECT_FALSE(button->Click()) << "a hidden button cannot be pressed";
   EXPECT_EQ(results.size(), 2u);
+}
+
+// On a keyboard or pad, the "QTE" button stands for a tap on the panel's use button.
+TEST_F(MiniGameTest, TheQteButtonPressesLikeTheUseButton) {
+  Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());
+  auto keys = std::make_shared<Engine::ScriptedInputSource>();
+  Engine::Input::AddSource(keys);
+  const std::pair<float, bool> cases[] = {{100, true}, {-300, false}};
+  for (const auto& [x, inside] : cases) {
+    qte->StartMiniGame(task);
+    Step();
+    zone->SetAnchoredPosition(Vector2(100, 0));
+    marker->SetAnchoredPosition(Vector2(x, 0));
+    keys->TapButton("QTE");
+    Step();
+    ASSERT_FALSE(results.empty()) << x;
+    EXPECT_EQ(results.back(), (std::pair<MiniGame*, bool>{qte, inside})) << x;
+    EXPECT_FALSE(qte->IsActive());
+  }
+  EXPECT_EQ(results.size(), 2u);
+  Engine::Input::RemoveSource(keys);
 }
 
 TEST_F(MiniGameTest, TheMarkerReachingTheEndLosesAfterAboutTwoSeconds) {
