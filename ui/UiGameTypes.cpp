@@ -13,6 +13,7 @@
 #include "framework/LoadScreen.h"
 #include "lift/UITimer.h"
 #include "ui/CoinsGift.h"
+#include "ui/GameSettings.h"
 #include "ui/GiftData.h"
 #include "ui/Indicator.h"
 #include "ui/OffScreenIndicator.h"
@@ -74,6 +75,7 @@ void RegisterUiGameTypes() {
   TypeRegistry::Register<UIExitButton>("Framework.UI.UIExitButton");
   TypeRegistry::Register<UINicknameInput>("Framework.UI.UINicknameInput")
       .Field("m_InputField", &UINicknameInput::m_InputField);
+  RegisterSettingsTypes();
 
   // Coins and gifts.
   TypeRegistry::Register<UICoins>("Framework.UI.UICoins")

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -18,6 +19,8 @@ struct State {
   std::vector<std::shared_ptr<InputSource>> sources;
   DeviceState now, prev;
   Vector2 lastMousePosition{0, 0};
+  float lookScale = 1, stickLookScale = 1;  // the player's look sensitivities
+  bool invertY = false;
   std::vector<AxisState> axes;        // parallel to bindings.axes
   std::vector<uint8_t> held, wasHeld; // parallel to bindings.buttons
   std::vector<std::string> reported;  // unknown names already logged
@@ -86,20 +89,24 @@ void EvaluateAxis(const AxisBinding& b, AxisState& a, float dt) {
   }
 
   float direct = 0;  // inputs that are not smoothed
+  const bool look = b.mouse == MouseAxis::X || b.mouse == MouseAxis::Y;
   switch (b.mouse) {
-    case MouseAxis::X: direct = s.now.mouseDelta.x * b.sensitivity; break;
-    case MouseAxis::Y: direct = s.now.mouseDelta.y * b.sensitivity; break;
+    case MouseAxis::X: direct = s.now.mouseDelta.x * b.sensitivity * s.lookScale; break;
+    case MouseAxis::Y: direct = s.now.mouseDelta.y * b.sensitivity * s.lookScale; break;
     case MouseAxis::ScrollWheel: direct = s.now.scrollDelta.y * b.sensitivity; break;
     case MouseAxis::None: break;
   }
-  if (b.gamepad)
-    direct = Largest(direct, ApplyDeadZone(s.now.gamepadAxes[static_cast<size_t>(*b.gamepad)], b.deadZone));
+  if (b.gamepad) {
+    const float stick = ApplyDeadZone(s.now.gamepadAxes[static_cast<size_t>(*b.gamepad)], b.deadZone);
+    direct = Largest(direct, look ? stick * s.stickLookScale : stick);
+  }
   for (const auto& src : s.sources) {
     float v;
     if (src->ReadAxis(b.name, v)) direct = Largest(direct, v);
   }
 
-  const float sign = b.invert ? -1.0f : 1.0f;
+  const bool flip = b.invert != (s.invertY && b.mouse == MouseAxis::Y);
+  const float sign = flip ? -1.0f : 1.0f;
   a.raw = sign * Largest(target, direct);
   a.value = sign * Largest(a.smoothed, direct);
 }
@@ -240,5 +247,14 @@ void Input::Reset() {
   s = State{};
   s.Resize();
 }
+
+static float FiniteScale(float scale) { return std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }
+
+void Input::SetLookSensitivity(float scale) { S().lookScale = FiniteScale(scale); }
+float Input::lookSensitivity() { return S().lookScale; }
+void Input::SetStickLookSensitivity(float scale) { S().stickLookScale = FiniteScale(scale); }
+float Input::stickLookSensitivity() { return S().stickLookScale; }
+void Input::SetInvertY(bool invert) { S().invertY = invert; }
+bool Input::invertY() { return S().invertY; }
 
 }  // namespace Engine

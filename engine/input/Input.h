@@ -69,6 +69,18 @@ class Input {
   static void BeginFrame(float unscaledDelta);
   /// No sources, built-in bindings, everything released (the start of a run; tests).
   static void Reset();
+
+  // --- Look settings (the player's options; every axis bound to the mouse's X or Y is a look axis).
+  // They last until Reset, whatever bindings are installed.
+  /// Scales the mouse part of the look axes [Limit: >= 0; 1 = as bound].
+  static void SetLookSensitivity(float scale);
+  static float lookSensitivity();
+  /// Scales the gamepad-stick part of the look axes [Limit: >= 0; 1 = as bound].
+  static void SetStickLookSensitivity(float scale);
+  static float stickLookSensitivity();
+  /// Flips the look axis bound to the mouse's Y (mouse and stick alike).
+  static void SetInvertY(bool invert);
+  static bool invertY();
 };
 
 }  // namespace Engine

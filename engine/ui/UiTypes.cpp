@@ -8,6 +8,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -111,6 +112,8 @@ void RegisterUiTypes() {
       .Field("m_Group", &Toggle::m_Group)
       .Field("m_Graphic", &Toggle::m_Graphic);
   TypeRegistry::Register<ToggleGroup>("Engine.ToggleGroup").Field("m_AllowSwitchOff", &ToggleGroup::m_AllowSwitchOff);
+
+  RegisterSliderType();
 
   auto input = TypeRegistry::Register<InputField>("Engine.InputField");
   SelectableFields(input)
