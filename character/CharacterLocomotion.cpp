@@ -253,6 +253,43 @@ bool CharacterLocomotion::GetCapsule(Capsule& capsule) const {
 // Ground check
 // ---------------------------------------------------------------------------------------------
 
+// A sweep asked again with exactly the same arguments gives exactly the same answer when nothing it
+// could meet has changed: the static world (Physics::StaticWorldVersion) is the same, no moving
+// collider other than the character's own is inside the box the sweep covers now, and the stored
+// answer did not come from a moving collider (a moving collider that was hit may have gone; one
+// that was seen but not hit cannot change the closest hit by leaving). A character standing still
+// repeats its three sweeps every step, so it pays for one broadphase box test instead. Any other
+// difference (a moved or turned capsule, a moving body nearby, a collider added, removed or placed
+// again) sweeps again.
+bool CharacterLocomotion::SphereCastReusing(SweepMemo& memo, const Vector3& origin, float radius,
+                                            const Vector3& direction, RaycastHit& hit, float distance, int layerMask) {
+  const Engine::QueryIgnore ignore = Ignore();
+  const uint64_t version = Physics::StaticWorldVersion();
+  if (memo.valid && memo.worldVersion == version && memo.origin == origin && memo.direction == direction &&
+      memo.radius == radius && memo.distance == distance && memo.layerMask == layerMask) {
+    // Bounds of the whole sweep, with room for collision margins.
+    const float reach = radius + 0.1f;
+    const Vector3 end = origin + direction * distance;
+    const Vector3 lo = glm::min(origin, end) - Vector3(reach), hi = glm::max(origin, end) + Vector3(reach);
+    if (!Physics::MovingCollidersInBox(lo, hi, ignore)) {
+      hit = memo.hit;
+      return memo.result;
+    }
+  }
+  const bool result =
+      Physics::SphereCast(origin, radius, direction, hit, distance, layerMask, QueryTriggerInteraction::Ignore, ignore);
+  memo.valid = !result || !hit.rigidbody();
+  memo.result = result;
+  memo.origin = origin;
+  memo.direction = direction;
+  memo.radius = radius;
+  memo.distance = distance;
+  memo.layerMask = layerMask;
+  memo.worldVersion = version;
+  memo.hit = hit;
+  return result;
+}
+
 bool CharacterLocomotion::CheckIsGrounded(bool touchGround) {
   Capsule capsule;
   if (!GetCapsule(capsule)) return false;
@@ -261,8 +298,8 @@ bool CharacterLocomotion::CheckIsGrounded(bool touchGround) {
   float distance = capsule.height * 0.5f + PhysicsUtils::SkinWidth;
   if (touchGround) distance -= sphereRadius;
   RaycastHit hit;
-  const bool grounded = Physics::SphereCast(capsule.center, sphereRadius, -capsule.up, hit, distance, Physics::AllLayers,
-                                            QueryTriggerInteraction::Ignore, Ignore());
+  const bool grounded = SphereCastReusing(m_SweepMemos[touchGround ? kTouchGroundSweep : kGroundSweep], capsule.center,
+                                          sphereRadius, -capsule.up, hit, distance, Physics::AllLayers);
   if (touchGround) {
     m_HasGroundHit = grounded;
     m_GroundHit = hit;
@@ -353,8 +390,7 @@ void CharacterLocomotion::UpdateVertical(const Capsule& capsule) {
   const Vector3 origin = capsule.origin + capsule.up * capsule.radius;
   const Vector3 down = transform()->rotation() * Engine::Vec3::down;
   RaycastHit hit;
-  if (!Physics::SphereCast(origin, stickRadius, down, hit, m_Stickness, m_CollisionLayerMask,
-                           QueryTriggerInteraction::Ignore, Ignore()))
+  if (!SphereCastReusing(m_SweepMemos[kStickSweep], origin, stickRadius, down, hit, m_Stickness, m_CollisionLayerMask))
     return;
   float groundY = hit.point.y;
   if (hit.distance <= 0) {

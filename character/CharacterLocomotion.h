@@ -9,7 +9,8 @@
 // position (throttle, deflection, vertical handling, steps); rotation; animator parameters.
 //
 // Cast budget per step: two ground checks, three deflection rays, one stick sweep and at most seven
-// step rays (thirteen in all).
+// step rays (thirteen in all). The three sphere sweeps reuse their last answer when the same sweep
+// is asked again over an unchanged world (a character standing still): see SphereCastReusing.
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -167,6 +168,20 @@ class CharacterLocomotion : public Engine::Component {
     float radius = 0, height = 0;
     Engine::Vector3 up{0, 1, 0}, center{0, 0, 0}, origin{0, 0, 0};
   };
+  /// The last answer of one of the motor's sphere sweeps, reused while it provably stands (see
+  /// SphereCastReusing).
+  struct SweepMemo {
+    bool valid = false;
+    bool result = false;
+    Engine::Vector3 origin{0, 0, 0}, direction{0, 0, 0};
+    float radius = 0, distance = 0;
+    int layerMask = 0;
+    uint64_t worldVersion = 0;
+    Engine::RaycastHit hit;
+  };
+  enum SweepSlot { kGroundSweep, kTouchGroundSweep, kStickSweep, kSweepSlots };
+  bool SphereCastReusing(SweepMemo& memo, const Engine::Vector3& origin, float radius, const Engine::Vector3& direction,
+                         Engine::RaycastHit& hit, float distance, int layerMask);
   bool GetCapsule(Capsule& capsule) const;
   Engine::QueryIgnore Ignore() const;
   void DeflectHorizontal(const Capsule& capsule);
@@ -206,6 +221,7 @@ class CharacterLocomotion : public Engine::Component {
   // The last touching-ground sweep's hit (kept for the stick probe, see UpdateVertical).
   Engine::RaycastHit m_GroundHit;
   bool m_HasGroundHit = false;
+  SweepMemo m_SweepMemos[kSweepSlots];
 };
 
 }  // namespace Controller::Character

@@ -171,6 +171,18 @@ class Physics {
   static void CollectStaticGeometry(Scene* sceneOrNullForAll, int layerMask, std::vector<Vector3>& vertices,
                                     std::vector<int>& indices);
 
+  // ---- Reusing query answers ----
+  /// A number that changes whenever anything a query could hit changes outside moving bodies: a
+  /// collider (static or not) or a body entering or leaving the world, a static collider placed
+  /// again, an object's layer or kind changing, a world made or shut down. Moving bodies (dynamic or
+  /// kinematic, and triggers riding on them) do not change it: ask MovingCollidersInBox for those.
+  static uint64_t StaticWorldVersion();
+  /// Whether the broadphase bounds of any collision object that is not static (a body, or a trigger
+  /// riding on one) overlap the box, leaving out what `ignore` skips. A query that found no moving
+  /// collider (or none hit), repeated with the same arguments while StaticWorldVersion is unchanged
+  /// and no moving collider is in the box it sweeps, gives the same answer.
+  static bool MovingCollidersInBox(const Vector3& min, const Vector3& max, const QueryIgnore& ignore = {});
+
 };
 
 }  // namespace Engine

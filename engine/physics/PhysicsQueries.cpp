@@ -402,6 +402,30 @@ PhysicsWorld::Impl::QueryFilter MakeFilter(int layerMask, QueryTriggerInteractio
 }
 }  // namespace
 
+uint64_t Physics::StaticWorldVersion() { return staticWorldVersion; }
+
+bool Physics::MovingCollidersInBox(const Vector3& min, const Vector3& max, const QueryIgnore& ignore) {
+  PhysicsWorld::Impl* w = WorldImpl();
+  if (!w) return false;
+  // Every layer and triggers too: a moving object the query would skip still counts (the answer
+  // only has to be safe).
+  const PhysicsWorld::Impl::QueryFilter filter = MakeFilter(~0, QueryTriggerInteraction::Collide, ignore);
+  struct Found : btBroadphaseAabbCallback {
+    const PhysicsWorld::Impl::QueryFilter& filter;
+    bool any = false;
+    explicit Found(const PhysicsWorld::Impl::QueryFilter& f) : filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) return true;  // static: in the version
+      if (!filter.Object(proxy)) return true;
+      any = true;
+      return false;
+    }
+  } found(filter);
+  w->broadphase.aabbTest(ToBt(min), ToBt(max), found);
+  return found.any;
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction qti, const QueryIgnore& ignore) {
   Vector3 dir;

@@ -45,9 +45,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld* owner)
   // Static objects sleep; the world updates their bounds when they move (Sync), not every step.
   world.setForceUpdateAllAabbs(false);
   queryObject.setCollisionShape(&querySphere);
+  StaticWorldChanged();
 }
 
-PhysicsWorld::Impl::~Impl() { DetachAll(); }
+PhysicsWorld::Impl::~Impl() {
+  DetachAll();
+  StaticWorldChanged();
+}
 
 PhysicsWorld::PhysicsWorld() : m(std::make_unique<Impl>(this)) {
   if (g_Current && g_Current != this)
@@ -144,6 +148,7 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 }
 
 void PhysicsWorld::Impl::SetObjectFilter(btCollisionObject* o, int layer, int flags) {
+  StaticWorldChanged();
   o->setUserIndex2(LayerBit(layer));
   o->setUserIndex3(flags);
 }
@@ -153,6 +158,7 @@ void PhysicsWorld::Impl::SetObjectFilter(btCollisionObject* o, int layer, int fl
 void PhysicsWorld::Impl::ReinsertObject(btCollisionObject* o) {
   btBroadphaseProxy* proxy = o->getBroadphaseHandle();
   if (!proxy) return;
+  StaticWorldChanged();
   const int group = proxy->m_collisionFilterGroup;
   if (auto* rb = btRigidBody::upcast(o)) {
     world.removeRigidBody(rb);
@@ -259,12 +265,14 @@ void PhysicsWorld::Impl::PlaceColliderObject(Collider* c, const btTransform& bod
     Quaternion q;
     c->ShapePose(p, q);
     o->setWorldTransform(ToBt(p, q));
+    StaticWorldChanged();
   }
   o->setInterpolationWorldTransform(o->getWorldTransform());
   if (o->getBroadphaseHandle()) world.updateSingleAabb(o);
 }
 
 void PhysicsWorld::Impl::Attach(Collider* c) {
+  StaticWorldChanged();
   c->m_NeedsAttach = false;
   Transform* t = c->transform();
   c->m_SyncedVersion = t->Version();
@@ -315,6 +323,7 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
 }
 
 void PhysicsWorld::Impl::Detach(Collider* c) {
+  StaticWorldChanged();
   if (c->m_Object) {
     if (c->m_Object->getBroadphaseHandle()) world.removeCollisionObject(c->m_Object.get());
     c->m_Object.reset();
@@ -414,6 +423,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   b->m_InBulletWorld = false;
   ApplyBodySettings(b);
   m->world.addRigidBody(body, 0, -1);
+  StaticWorldChanged();
   b->m_InBulletWorld = true;
   b->m_SyncedVersion = t->Version();
 
@@ -440,6 +450,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b, bool reattach) {
   std::vector<Collider*> moved = b->m_Colliders;
   for (Collider* c : moved) m->Detach(c);
   if (b->m_InBulletWorld) m->world.removeRigidBody(b->m_Body.get());
+  StaticWorldChanged();
   b->m_InBulletWorld = false;
   b->m_Body.reset();
   b->m_MotionState.reset();

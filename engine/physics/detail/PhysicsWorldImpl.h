@@ -16,6 +16,12 @@
 
 namespace Engine {
 
+namespace PhysicsDetail {
+/// Physics::StaticWorldVersion: one counter for the process, so a new world never repeats a number.
+inline uint64_t staticWorldVersion = 1;
+inline void StaticWorldChanged() { ++staticWorldVersion; }
+}  // namespace PhysicsDetail
+
 class CharacterJoint;
 
 /// A capsule for sweeps and overlaps whose size is set per query (no allocation).
