@@ -18,7 +18,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/input/sdl/SdlDevices.h"
+#include "engine/data/AssetIO.h"
 #include "engine/render/ForwardRenderer.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/settings/StoredSettings.h"
@@ -230,6 +232,37 @@ TEST_F(UiWindowTest, ClicksOnTheUiPressButtonsAndNotTheGame) {
   Mouse(SDL_MOUSEBUTTONUP, {50, 50});
   world->Step();
   EXPECT_EQ(clicks, 1);
+}
+
+// A 2 x 2 picture (red, green over blue, white) shown the right way up, whole and filled half way.
+TEST_F(UiWindowTest, ImagesShowTheirPictureTheRightWayUp) {
+  const auto root = std::filesystem::temp_directory_path() / ("lift-ui-pictures-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "Resources/UI");
+  const std::vector<uint8_t> bottomUp = {0, 0, 255, 255, 255, 255, 255, 255,   // bottom row: blue, white
+                                         255, 0, 0, 255, 0, 255, 0, 255};      // top row: red, green
+  ASSERT_TRUE(Screenshot::WritePng((root / "Resources/UI/Quads.png").string(), 2, 2, bottomUp));
+  const std::filesystem::path assets = AssetIO::Root();
+  AssetIO::SetRoot(root);
+  RegisterRenderTypes();
+  Image* whole = Panel("Whole", canvas, {660, 420}, {600, 240}, Color::White());  // pixels (220, 140) 200 x 80
+  whole->SetSprite("UI/Quads");
+  Image* half = Panel("Half", canvas, {660, 120}, {600, 240}, Color::White());  // pixels (220, 40) 200 x 80
+  half->SetSprite("UI/Quads");
+  half->SetType(Image::Type::Filled);
+  half->SetFillMethod(Image::FillMethod::Horizontal);
+  half->SetFillAmount(0.5f);
+  const Picture pic = Shoot("ui_pictures.png");
+  AssetIO::SetRoot(assets);
+  std::filesystem::remove_all(root);
+
+  // Texel centres sit a quarter in from each edge.
+  ExpectColour(pic.At({270, 200}), Color(1, 0, 0, 1));
+  ExpectColour(pic.At({370, 200}), Color(0, 1, 0, 1));
+  ExpectColour(pic.At({270, 160}), Color(0, 0, 1, 1));
+  ExpectColour(pic.At({370, 160}), Color(1, 1, 1, 1));
+  ExpectColour(pic.At({270, 100}), Color(1, 0, 0, 1));  // the filled half keeps the picture's left half
+  ExpectColour(pic.At({270, 60}), Color(0, 0, 1, 1));
+  ExpectColour(pic.At({370, 100}), Color::Black());    // and shows nothing of the right
 }
 
 class QuitWatcher : public Component {
