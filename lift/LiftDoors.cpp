@@ -3,12 +3,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "lift/LiftObject.h"
 
 namespace Framework::Lift {
 
 void LiftDoors::Awake() {
+  PaintLamp();
   if (!m_Lift) m_Lift = gameObject()->GetComponentInParent<LiftObject>();
   if (!m_Lift) {
     Engine::Log::Error("LiftDoors '{}': no LiftObject set or found above it; the doors stay closed", name());
@@ -46,6 +49,14 @@ void LiftDoors::Slide(bool open) {
   };
   slide(m_LeftDoor.Get(), m_LeftClosed, -1);
   slide(m_RightDoor.Get(), m_RightClosed, 1);
+  PaintLamp();
+}
+
+void LiftDoors::PaintLamp() {
+  Engine::Renderer* lamp = m_Lamp.Get();
+  if (!lamp) return;
+  if (!lamp->sharedMaterial()) lamp->SetMaterial(std::make_shared<Engine::Material>());
+  lamp->material()->SetColor(m_IsOpen ? m_LampOpenColor : m_LampClosedColor);
 }
 
 }  // namespace Framework::Lift

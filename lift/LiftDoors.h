@@ -2,11 +2,14 @@
 // The elevator's sliding doors: two door objects that slide apart sideways (along the doors' parent's
 // x axis) while the elevator is open and back together while it is waiting to open or has left. They
 // follow the elevator's OnStateChanged with a tween; the closed pose is where the doors are authored.
+// An optional lamp over the doorway shows whether the elevator can be entered (open or waiting to close).
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 #include "lift/LiftState.h"
 
 namespace Engine {
+class Renderer;
 class Transform;
 }
 
@@ -36,10 +39,15 @@ class LiftDoors : public Engine::Component {
   /// Seconds a slide takes. [Units: s, Limit: >= 0]
   float m_Duration = 0.8f;
   Engine::Ease m_Ease = Engine::Ease::InOutQuad;
+  /// Painted (its own material copy) m_LampOpenColor while the doors are open, else m_LampClosedColor.
+  Engine::Ref<Engine::Renderer> m_Lamp;
+  Engine::Color m_LampOpenColor{0.25f, 1.0f, 0.35f, 1};
+  Engine::Color m_LampClosedColor{0.9f, 0.2f, 0.15f, 1};
 
  private:
   void OnLiftStateChanged(LiftState state);
   void Slide(bool open);
+  void PaintLamp();
 
   bool m_IsOpen = false;
   Engine::Vector3 m_LeftClosed{0, 0, 0};

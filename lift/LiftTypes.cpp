@@ -92,7 +92,10 @@ void RegisterLiftTypes() {
       .Field("m_RightDoor", &LiftDoors::m_RightDoor)
       .Field("m_OpenDistance", &LiftDoors::m_OpenDistance)
       .Field("m_Duration", &LiftDoors::m_Duration)
-      .Field("m_Ease", &LiftDoors::m_Ease);
+      .Field("m_Ease", &LiftDoors::m_Ease)
+      .Field("m_Lamp", &LiftDoors::m_Lamp)
+      .Field("m_LampOpenColor", &LiftDoors::m_LampOpenColor)
+      .Field("m_LampClosedColor", &LiftDoors::m_LampClosedColor);
   TypeRegistry::Register<Tasks::TaskProgressDisplay>("Framework.Tasks.TaskProgressDisplay")
       .Field("m_Task", &Tasks::TaskProgressDisplay::m_Task)
       .Field("m_Bar", &Tasks::TaskProgressDisplay::m_Bar)

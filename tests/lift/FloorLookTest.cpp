@@ -14,6 +14,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "lift/LiftDoors.h"
 #include "lift/LiftObject.h"
@@ -64,6 +65,10 @@ class FloorLookTest : public LiftFixture {
     doors->m_RightDoor = right;
     doors->m_OpenDistance = 0.9f;
     doors->m_Duration = 0.5f;
+    Engine::SceneObject* lampObject = world.CreateObject("Lamp", root->transform());
+    lampObject->AddComponent<Engine::MeshFilter>();
+    lamp = lampObject->AddComponent<Engine::MeshRenderer>();
+    doors->m_Lamp = lamp;
     root->SetActive(true);
   }
 
@@ -71,6 +76,7 @@ class FloorLookTest : public LiftFixture {
   LiftDoors* doors = nullptr;
   Engine::Transform* left = nullptr;
   Engine::Transform* right = nullptr;
+  Engine::MeshRenderer* lamp = nullptr;
 };
 
 TEST_F(FloorLookTest, ElevatorDoorsSlideOpenWithTheElevatorAndShutWhenItLeaves) {
@@ -81,6 +87,7 @@ TEST_F(FloorLookTest, ElevatorDoorsSlideOpenWithTheElevatorAndShutWhenItLeaves) 
   StepSeconds(2.5f);
   EXPECT_FLOAT_EQ(left->localPosition().x, -0.5f) << "shut while the elevator waits to open";
   EXPECT_FLOAT_EQ(right->localPosition().x, 0.5f);
+  ExpectColorNear(lamp->material()->color(), doors->m_LampClosedColor, "lamp while shut");
 
   ASSERT_TRUE(StepUntil([&] { return lift->State() == LiftState::Opened; }, 2));
   StepSeconds(0.25f);
@@ -90,6 +97,7 @@ TEST_F(FloorLookTest, ElevatorDoorsSlideOpenWithTheElevatorAndShutWhenItLeaves) 
   EXPECT_NEAR(left->localPosition().x, -1.4f, 1e-4f);
   EXPECT_NEAR(right->localPosition().x, 1.4f, 1e-4f);
   EXPECT_FLOAT_EQ(left->localPosition().y, 1) << "only the sideways axis moves";
+  ExpectColorNear(lamp->material()->color(), doors->m_LampOpenColor, "lamp while open");
 
   Toolkit::EventHandler::Execute(Toolkit::Events::OnAllTasksCompleted);
   ASSERT_EQ(lift->State(), LiftState::WaitingClose);
@@ -102,6 +110,7 @@ TEST_F(FloorLookTest, ElevatorDoorsSlideOpenWithTheElevatorAndShutWhenItLeaves) 
   EXPECT_FALSE(doors->IsOpen());
   EXPECT_NEAR(left->localPosition().x, -0.5f, 1e-4f);
   EXPECT_NEAR(right->localPosition().x, 0.5f, 1e-4f);
+  ExpectColorNear(lamp->material()->color(), doors->m_LampClosedColor, "lamp once the elevator has left");
 }
 
 TEST_F(FloorLookTest, DoorsWithoutAnElevatorSayWhereAndStayPut) {
