@@ -403,10 +403,13 @@ void ImGuiUi::DrawInputField(InputField& field) {
   ImGui::PushID(static_cast<int>(id));
   int limit = field.characterLimit();
   const ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackEdit | (field.m_ReadOnly ? ImGuiInputTextFlags_ReadOnly : 0);
-  const bool changed = multi ? ImGui::InputTextMultiline("##text", &e.buffer, ImVec2(width, hi.y - lo.y), flags,
-                                                         LimitCharacters, &limit)
-                             : (ImGui::SetNextItemWidth(width),
-                                ImGui::InputText("##text", &e.buffer, flags, LimitCharacters, &limit));
+  bool changed = false;
+  if (multi) {
+    changed = ImGui::InputTextMultiline("##text", &e.buffer, ImVec2(width, hi.y - lo.y), flags, LimitCharacters, &limit);
+  } else {
+    ImGui::SetNextItemWidth(width);
+    changed = ImGui::InputText("##text", &e.buffer, flags, LimitCharacters, &limit);
+  }
   const bool active = ImGui::IsItemActive();
   const bool entered = !multi && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                                   ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
