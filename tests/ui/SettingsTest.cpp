@@ -15,9 +15,11 @@
 #include "engine/render/Camera.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/imgui/ImGuiUi.h"
 #include "tests/ui/UiTestWorld.h"
 #include "ui/GameSettings.h"
 #include "ui/UIMenuWindow.h"
@@ -307,6 +309,59 @@ TEST_F(SettingsWindowTest, ControlsShowTheStoredValuesAndApplyChangesLive) {
   ASSERT_TRUE(StartFloorFromMenu());
   ASSERT_NE(Engine::Camera::main(), nullptr);
   EXPECT_FLOAT_EQ(Engine::Camera::main()->fieldOfView(), 100);
+}
+
+TEST_F(SettingsWindowTest, APointerHeldOnASliderDragsItsValue) {
+  LoadGame();
+  Step();
+  ASSERT_TRUE(Press(kSettingsButton));
+  Engine::ImGuiUiSettings uiSettings;
+  uiSettings.scanAssetsForGlyphs = false;
+  Engine::ImGuiUi ui(uiSettings);
+  const Engine::Vector2 screen{1920, 1080};
+  ui.Frame({}, screen, kFrameStep);  // lays the canvases out for this screen
+
+  Engine::Slider* volume = SliderAt("MasterVolume");
+  Engine::Vector3 corners[4];
+  Engine::RectTransform::Find(volume->gameObject())->GetWorldCorners(corners);
+  const float left = corners[0].x, width = corners[2].x - corners[0].x;
+  const float y = (corners[0].y + corners[1].y) / 2;
+  ASSERT_GT(width, 0);
+
+  Engine::PointerState pointer;
+  pointer.present = true;
+  pointer.Press({left + width * 0.25f, y});
+  ui.Frame(pointer, screen, kFrameStep);
+  EXPECT_FLOAT_EQ(volume->value(), 25) << "the press puts the knob under the pointer";
+  EXPECT_FLOAT_EQ(Engine::Audio::masterVolume(), 0.25f);
+
+  pointer.NextFrame();
+  pointer.position = {left + width * 2, y};  // past the track's end: the top
+  ui.Frame(pointer, screen, kFrameStep);
+  EXPECT_FLOAT_EQ(volume->value(), 100);
+
+  pointer.NextFrame();
+  pointer.position = {left + width * 0.6f, y};
+  pointer.down = false;
+  pointer.released = true;
+  ui.Frame(pointer, screen, kFrameStep);
+  EXPECT_FLOAT_EQ(volume->value(), 60);
+
+  pointer.NextFrame();
+  pointer.present = true;
+  pointer.position = {left + width * 0.1f, y};  // moving without holding changes nothing
+  const ImDrawData* drawn = ui.Frame(pointer, screen, kFrameStep);
+  EXPECT_FLOAT_EQ(volume->value(), 60);
+  EXPECT_EQ(Engine::StoredSettings::GetInt("Settings.MasterVolume"), 60);
+
+  // The filled part of the track ends at the value: its right corners lie there, inside the track.
+  const float at = left + width * 0.6f;
+  const float top = screen.y - corners[1].y, bottom = screen.y - corners[0].y;  // ImGui's y runs down
+  int fillCorners = 0;
+  for (int l = 0; l < drawn->CmdListsCount; ++l)
+    for (const ImDrawVert& v : drawn->CmdLists[l]->VtxBuffer)
+      if (std::abs(v.pos.x - at) < 0.01f && v.pos.y > top && v.pos.y < bottom) ++fillCorners;
+  EXPECT_GE(fillCorners, 2);
 }
 
 }  // namespace

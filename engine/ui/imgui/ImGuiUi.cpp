@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeasurer.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Utf8.h"
@@ -45,6 +46,10 @@ Color TintFor(UiPointerRouter::Visual v) {
     default: return Color::White();
   }
 }
+
+// A slider's filled part of the track and its knob.
+constexpr Color kSliderFill{0.35f, 0.71f, 0.95f, 1};
+constexpr Color kSliderKnob{1, 1, 1, 1};
 
 // Canvas units to screen pixels for an element: its quad's height over its rectangle's.
 float PixelScale(const RectTransform& rt, const Quad& q) {
@@ -224,8 +229,27 @@ void ImGuiUi::Walk(const Transform* t) {
   for (const auto& c : components)
     if (auto* f = dynamic_cast<InputField*>(c.get()); f && f->isActiveAndEnabled() && f->isFocused())
       DrawInputField(*f);
+  for (const auto& c : components)
+    if (auto* sl = dynamic_cast<Slider*>(c.get()); sl && sl->isActiveAndEnabled()) DrawSlider(*sl);
   for (const Transform* child : t->children()) Walk(child);
   if (clip) m_DrawList->PopClipRect();
+}
+
+void ImGuiUi::DrawSlider(const Slider& slider) {
+  const RectTransform* rt = RectTransform::Find(slider.gameObject());
+  if (!rt) return;
+  // Over the track (the slider's own graphic): the filled part up to the value, then the knob.
+  const Quad q = UiGeometry::ScreenQuad(*rt, m_ScreenHeight);
+  const Vector2 lo = q.min(), hi = q.max();
+  const float at = lo.x + slider.normalizedValue() * (hi.x - lo.x);
+  const Graphic* track = slider.m_TargetGraphic.Get();
+  auto tint = track ? m_Tints.find(track) : m_Tints.end();
+  Color t = tint == m_Tints.end() ? TintFor(m_Router.VisualOf(&slider)) : tint->second;
+  t.a *= CanvasGroup::On(slider.gameObject()).alpha;
+  const float inset = (hi.y - lo.y) * 0.25f;
+  m_DrawList->AddRectFilled(ImVec2(lo.x, lo.y + inset), ImVec2(at, hi.y - inset), ToU32(Multiply(kSliderFill, t)));
+  const float radius = (hi.y - lo.y) * 0.6f;
+  m_DrawList->AddCircleFilled(ImVec2(at, (lo.y + hi.y) * 0.5f), radius, ToU32(Multiply(kSliderKnob, t)));
 }
 
 void ImGuiUi::DrawGraphic(Graphic& g) {

@@ -15,6 +15,8 @@
 //   InputField while it has the keyboard, an ImGui InputText over its text (typing, caret, selection,
 //             clipboard); each edit sets the field's text, Enter submits, leaving ends the edit. The
 //             placeholder shows while the field is empty and not being edited.
+//   Slider    over its track (its target graphic): the part up to the value filled, and a round knob
+//             at the value, tinted by state; holding the pointer on it drags the value.
 //   ScrollRect its viewport clips what is inside it.
 // Then the on-screen touch controls, when they are shown. World-space canvases are not drawn here.
 //
@@ -37,6 +39,7 @@ namespace Engine {
 class Graphic;
 class Image;
 class InputField;
+class Slider;
 class Sprite;
 class Text;
 class Texture2D;
@@ -108,6 +111,7 @@ class ImGuiUi {
   void DrawImage(Image& image, const UiGeometry::Quad& quad, const Color& color);
   void DrawTextGraphic(Text& text, const UiGeometry::Quad& quad, const Color& tint, float groupAlpha);
   void DrawInputField(InputField& field);
+  void DrawSlider(const Slider& slider);
   void DrawTouchControls();
   std::shared_ptr<Sprite> SpriteOf(const std::string& path);
 

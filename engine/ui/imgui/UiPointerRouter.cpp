@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,6 +27,18 @@ T* NearestEnabled(const Graphic* hit) {
 void Click(Selectable* s) {
   if (auto* b = dynamic_cast<Button*>(s)) b->Click();
   else if (auto* t = dynamic_cast<Toggle*>(s)) t->Click();
+}
+
+// A slider under a held pointer takes the pointer's place along its track (left edge 0, right edge 1).
+void DragSlider(Slider* slider, Vector2 position) {
+  if (!slider || !slider->IsInteractable()) return;
+  const RectTransform* rt = RectTransform::Find(slider->gameObject());
+  if (!rt) return;
+  Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  const float left = corners[0].x, right = corners[2].x;
+  if (right - left <= 0) return;
+  slider->SetNormalizedValue((position.x - left) / (right - left));
 }
 
 // Pixels to ScrollRect::Scroll steps: the content moves by steps x sensitivity canvas units, the other
@@ -67,6 +80,9 @@ void UiPointerRouter::Update(const PointerState& p) {
     // A field takes the keyboard as it is pressed, as it is on a phone.
     if (auto* field = dynamic_cast<InputField*>(target.Get())) field->ActivateInputField();
   }
+
+  // A slider follows the pointer from the press on, inside its track or not, until the release.
+  if (m_Down && !m_Dragging) DragSlider(dynamic_cast<Slider*>(m_Pressed.Get()), p.position);
 
   if (m_Down) {
     ScrollRect* drag = m_Drag.Get();

@@ -6,6 +6,8 @@
 //
 //   press   on a handler: it shows pressed; an InputField takes the keyboard at once.
 //   release over the same handler: a click (Button::Click, Toggle::Click; they check interactable).
+//   hold    on a Slider: its value follows the pointer along its track (SetNormalizedValue) each
+//           frame until the release.
 //   drag    past kDragThreshold inside a ScrollRect: the content follows the pointer and the press
 //           no longer clicks.
 //   wheel   scrolls the ScrollRect under the pointer.
