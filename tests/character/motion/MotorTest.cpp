@@ -311,5 +311,46 @@ TEST(MathUtilityTest, InnerAnglesAndInverseTransforms) {
   EXPECT_NEAR(MathUtility::Heading(MathUtility::InverseTransformQuaternion(r, Engine::Euler(0, 120, 0))), 30, 1e-3f);
 }
 
+// A character standing still reuses its ground sweeps (nothing it could meet has changed); every way
+// the ground can change under it must still reach it. It stands on a 1 m pad in the open (x = -2,
+// z = -6), rests, then the pad changes.
+TEST_F(MotorTest, AStandingCharacterFollowsEveryChangeOfTheGroundUnderIt) {
+  struct Case {
+    const char* what;
+    bool kinematicPad;
+    std::function<void(SceneObject* pad)> change;
+    float expectedY;  // of the feet, once settled
+  };
+  const Case cases[] = {
+      {"static pad removed: falls to the floor", false, [](SceneObject* pad) { pad->SetActive(false); }, 0.0f},
+      {"static pad lowered by 0.1 m: the ground stick follows", false,
+       [](SceneObject* pad) { pad->transform()->SetPosition({-2, 0.4f, -6}); }, 0.9f},
+      {"kinematic pad lowered by 0.1 m: the ground stick follows", true,
+       [](SceneObject* pad) { pad->GetComponent<Engine::Rigidbody>()->MovePosition({-2, 0.4f, -6}); }, 0.9f},
+      {"kinematic pad taken away sideways: falls to the floor", true,
+       [](SceneObject* pad) { pad->GetComponent<Engine::Rigidbody>()->MovePosition({-6, 0.5f, -6}); }, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* pad = Box("Pad", {-2, 0.5f, -6}, {1.2f, 1, 1.2f});
+    if (c.kinematicPad) {
+      auto* body = pad->AddComponent<Engine::Rigidbody>();
+      body->m_IsKinematic = true;
+      body->m_UseGravity = false;
+    }
+    Engine::Physics::SyncTransforms();
+    TestCharacter character = MakeCharacter({-2, 1.0f, -6});
+    StepSeconds(1);
+    ASSERT_NEAR(character.Position().y, 1.0f, 0.03f);
+    ASSERT_TRUE(character.motor->IsGrounded());
+    c.change(pad);
+    StepSeconds(3);
+    EXPECT_NEAR(character.Position().y, c.expectedY, 0.03f);
+    EXPECT_TRUE(character.motor->IsGrounded());
+    Engine::DestroyImmediate(character.object);
+    Engine::DestroyImmediate(pad);
+  }
+}
+
 }  // namespace
 }  // namespace MotionTest

@@ -1,5 +1,7 @@
 // Queries: rays, line casts, sphere and capsule casts, overlaps and penetration, with layer masks,
 // trigger rules, ignore sets and casts that start inside a collider.
+#include <functional>
+
 #include "tests/engine/physics/PhysicsHarness.h"
 
 namespace Engine::PhysicsTests {
@@ -363,6 +365,59 @@ TEST_F(QueryTest, MeshCollidersAreHitOnTheirFrontFaces) {
   EXPECT_FALSE(Physics::Raycast(Vector3(1, -10, 1), Vector3(0, 1, 0), hit, 8));
   ASSERT_TRUE(Physics::SphereCast(Vector3(1, 0, 1), 0.5f, Vector3(0, -1, 0), hit));
   EXPECT_NEAR(hit.distance, 4.5f, 2e-3f);
+}
+
+// The pair a caller needs to reuse a query's answer: the static world's version changes with every
+// change to what is not a moving body, and the box test finds moving bodies (and only those).
+TEST_F(QueryTest, StaticWorldVersionFollowsStaticChangesAndTheBoxTestFindsMovingBodies) {
+  SceneObject* mover = Object("Mover", Vector3(0, 5, 0));
+  mover->AddComponent<CapsuleCollider>();
+  Rigidbody* kinematic = Body(mover, true);
+  SceneObject* faller = Object("Faller", Vector3(-20, 5, 0));
+  faller->AddComponent<SphereCollider>();
+  Body(faller, false);
+  Frames(1);
+
+  // Moving bodies leave the version alone.
+  uint64_t version = Physics::StaticWorldVersion();
+  kinematic->MovePosition(Vector3(0, 6, 0));
+  Frames(3);
+  EXPECT_EQ(Physics::StaticWorldVersion(), version) << "a kinematic move and a falling body";
+
+  // Every change to static geometry is a new version.
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  BoxCollider* added = nullptr;
+  const Change changes[] = {
+      {"static box added", [&] { added = Box("Added", Vector3(0, -3, 0), Vector3(1, 1, 1)); }},
+      {"static box moved", [&] { added->transform()->SetPosition(Vector3(0, -4, 0)); Physics::SyncTransforms(); }},
+      {"static box resized", [&] { added->SetSize(Vector3(2, 2, 2)); }},
+      {"static box made a trigger", [&] { added->SetIsTrigger(true); }},
+      {"static box layer changed", [&] { added->gameObject()->SetLayer(4); Physics::SyncTransforms(); }},
+      {"static box disabled", [&] { added->SetEnabled(false); }},
+      {"body removed", [&] { DestroyImmediate(kinematic); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    version = Physics::StaticWorldVersion();
+    c.apply();
+    EXPECT_NE(Physics::StaticWorldVersion(), version);
+  }
+
+  // The box test: moving bodies only, and not the ones the ignore set skips.
+  SceneObject* other = Object("Other", Vector3(0, 6, 0));
+  other->AddComponent<CapsuleCollider>();
+  Rigidbody* otherBody = Body(other, true);
+  Frames(1);
+  EXPECT_TRUE(Physics::MovingCollidersInBox(Vector3(-1, 5, -1), Vector3(1, 7, 1))) << "kinematic body";
+  EXPECT_FALSE(Physics::MovingCollidersInBox(Vector3(-1, 5, -1), Vector3(1, 7, 1), QueryIgnore(otherBody)))
+      << "its own body skipped";
+  EXPECT_FALSE(Physics::MovingCollidersInBox(Vector3(4, -1, -1), Vector3(6, 1, 1))) << "static box only";
+  const Vector3 fallerAt = faller->transform()->position();
+  EXPECT_TRUE(Physics::MovingCollidersInBox(fallerAt - Vector3(1), fallerAt + Vector3(1))) << "dynamic body";
+  EXPECT_FALSE(Physics::MovingCollidersInBox(Vector3(40, 40, 40), Vector3(41, 41, 41))) << "empty space";
 }
 
 }  // namespace
