@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetIO.h"
+#include "engine/input/sdl/SdlDevices.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -46,6 +47,8 @@ bool Game::Boot() {
   RegisterAllTypes();
   InstallEngineSystems();
   if (!dataDir.empty()) Engine::Platform::SetDataDirectory(dataDir);
+  // After the engine systems: their bindings load first, then the player's own file goes over them.
+  if (m_Renderer) Engine::SdlDevices::Install(*m_Renderer, {.dataDir = dataDir});
 
   Engine::Scene* start = Engine::SceneManager::LoadScene("Game");
   if (!start) {

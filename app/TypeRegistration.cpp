@@ -1,7 +1,7 @@
 #include "app/TypeRegistration.h"
 
-#include "character/CharacterInputTypes.h"
 #include "camera/CameraTypes.h"
+#include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/CharacterTypes.h"
 #include "engine/animation/AnimationTypes.h"
@@ -14,7 +14,6 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTypes.h"
@@ -37,7 +36,6 @@ void RegisterAllTypes() {
   Engine::RegisterInputTypes();
   Engine::RegisterAudioTypes();
   Engine::RegisterAnimationTypes();
-  Engine::RegisterRenderTypes();
   Engine::RegisterRenderTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();

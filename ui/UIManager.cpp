@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "toolkit/EventHandler.h"
 #include "ui/UIMenuWindow.h"
@@ -62,12 +63,15 @@ void UIManager::OnMatchStarted() {
   if (UIMenuWindow* menu = m_MenuWindow.Get()) menu->Hide(false);
   SetActive(m_Input, true);
   SetActive(m_GameUI, true);
+  // Mouse look while playing; a free cursor again in the menus.
+  Engine::Input::SetCursorLocked(true);
 }
 
 void UIManager::OnMatchEnded(Framework::GameMatch::GameMatchResult result) {
   SetActive(m_GameUI, false);
   SetActive(m_MenuUI, true);
   SetActive(m_Input, false);
+  Engine::Input::SetCursorLocked(false);
   if (UIMenuWindow* menu = m_MenuWindow.Get()) menu->Show(false);
 }
 
