@@ -1,4 +1,5 @@
 #include "tests/lift/LiftTestWorld.h"
+#include "engine/animation/AnimationTypes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +135,7 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
   RegisterCameraTypes();
+  Engine::RegisterAnimationTypes();
   RegisterCharacterMotionTypes();
   RegisterCharacterInputTypes();
   RegisterLiftTypes();

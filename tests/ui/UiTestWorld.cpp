@@ -1,4 +1,5 @@
 #include "tests/ui/UiTestWorld.h"
+#include "engine/animation/AnimationTypes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,6 +104,7 @@ void RegisterGameTypes() {
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
+  Engine::RegisterAnimationTypes();
   RegisterCharacterMotionTypes();
   RegisterCharacterInputTypes();
   RegisterCameraTypes();

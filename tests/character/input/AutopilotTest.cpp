@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "engine/animation/AnimationTypes.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterLocomotion.h"
@@ -45,6 +46,7 @@ class AutopilotTest : public LiftTest::LiftFixture {
     Engine::Input::Reset();
     Engine::RegisterInputTypes();
     Engine::RegisterNavigationTypes();
+    Engine::RegisterAnimationTypes();
     RegisterCharacterMotionTypes();
     RegisterCharacterInputTypes();
     Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());

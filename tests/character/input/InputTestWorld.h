@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "character/Ability.h"
+#include "engine/animation/AnimationTypes.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterLocomotion.h"
@@ -87,6 +88,7 @@ class InputWorld : public ::testing::Test {
     ResetStatics();
     Engine::Time::SetFixedDeltaTime(kStep);
     RegisterCharacterTypes();
+    Engine::RegisterAnimationTypes();
     RegisterCharacterMotionTypes();
     RegisterCharacterInputTypes();
     Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());

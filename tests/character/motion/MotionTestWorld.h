@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "character/Ability.h"
+#include "engine/animation/AnimationTypes.h"
 #include "character/CapsuleColliderPositioner.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
@@ -79,6 +80,7 @@ class MotionWorld : public ::testing::Test {
     Toolkit::EventHandler::Clear();
     Toolkit::Scheduler::ResetStatics();
     Engine::Time::SetFixedDeltaTime(0.02f);
+    Engine::RegisterAnimationTypes();
     RegisterCharacterMotionTypes();
     counter = world.CreateObject("Steps")->AddComponent<StepCounter>();
   }
