@@ -787,7 +787,13 @@ void PhysicsWorld::Impl::WriteBack() {
     const bool moving = b->m_IsKinematic ? (b->m_HasMovePosition || b->m_HasMoveRotation) : body->isActive();
     if (!moving) continue;
     const btTransform& pose = body->getWorldTransform();
-    b->transform()->SetPositionAndRotation(ToEngine(pose.getOrigin()), ToEngine(pose.getRotation()));
+    const Vector3 position = ToEngine(pose.getOrigin());
+    const Quaternion rotation = ToEngine(pose.getRotation());
+    Transform* t = b->transform();
+    // A body at rest (a character standing still) writes the pose its root transform already holds:
+    // leave the transform, its version and its subtree's cached matrices alone.
+    if (t->parent() || t->localPosition() != position || t->localRotation() != glm::normalize(rotation))
+      t->SetPositionAndRotation(position, rotation);
     written.push_back(b);
   }
   for (Rigidbody* b : written) {

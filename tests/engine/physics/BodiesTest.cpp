@@ -99,6 +99,28 @@ TEST_F(BodyTest, KinematicMovesToItsTargetAndPushesDynamicBodies) {
   EXPECT_GT(ball->transform()->position().x, 2.0f);
 }
 
+// The write-back after a step leaves a transform alone when the body's pose is the one it already
+// holds (a character standing still asks for the same pose every step), and writes real moves.
+TEST_F(BodyTest, KinematicWriteBackTouchesTheTransformOnlyWhenThePoseChanges) {
+  SceneObject* o = Object("Kinematic", Vector3(1, 2, 3));
+  o->AddComponent<SphereCollider>();
+  Rigidbody* body = Body(o, true);
+  Frames(1);
+  body->MovePosition(Vector3(1, 2, 3));
+  Frames(1);
+  const uint64_t version = o->transform()->Version();
+  for (int i = 0; i < 3; ++i) {
+    body->MovePosition(o->transform()->position());
+    body->MoveRotation(o->transform()->rotation());
+    Frames(1);
+  }
+  EXPECT_EQ(o->transform()->Version(), version) << "same pose asked again";
+  body->MovePosition(Vector3(1, 2.5f, 3));
+  Frames(1);
+  EXPECT_NE(o->transform()->Version(), version);
+  EXPECT_NEAR(o->transform()->position().y, 2.5f, 1e-5f);
+}
+
 TEST_F(BodyTest, SwitchingKinematicOnAndOffAtRunTime) {
   // Ragdoll bones are kinematic while animated and become dynamic when knocked over.
   BoxCollider* bone = Box("Bone", Vector3(0, 5, 0), Vector3(0.5f, 0.5f, 0.5f));
