@@ -5,6 +5,7 @@
 #include "camera/Ragdoll.h"
 #include "camera/ThirdPerson.h"
 #include "engine/core/Delegate.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "framework/GameComponents.h"
 
@@ -18,6 +19,11 @@ void CameraSwitchButton::Awake() {
 void CameraSwitchButton::OnDestroy() {
   if (Engine::Button* button = m_Button.Get())
     button->onClick.Remove(Engine::Delegate<void()>(this, &CameraSwitchButton::OnClick));
+}
+
+void CameraSwitchButton::Update() {
+  // The keyboard's or pad's "SwitchCamera" button does what a tap on this button does.
+  if (Engine::Input::GetButtonDown("SwitchCamera")) OnClick();
 }
 
 void CameraSwitchButton::OnClick() {

@@ -16,6 +16,7 @@ class CameraSwitchButton : public Engine::Component {
   /// Takes the button on the own object and listens to its clicks.
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
   /// Third person from first person, else first person; sets IsFirstPersonSaved accordingly.
   void OnClick();
 

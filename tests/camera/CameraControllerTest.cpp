@@ -291,6 +291,23 @@ TEST_F(SwitchButtonTest, ClicksToggleThePerspectiveAndRememberIt) {
   EXPECT_EQ(character.probe->changes, (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(SwitchButtonTest, TheSwitchCameraKeyTogglesLikeAClick) {
+  Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());
+  auto keys = std::make_shared<Engine::ScriptedInputSource>();
+  Engine::Input::AddSource(keys);
+  world.Step();
+  keys->TapButton("SwitchCamera");
+  world.Step();
+  EXPECT_NE(dynamic_cast<FirstPerson*>(controller->ViewType()), nullptr);
+  world.Step(3);  // held for one frame only: no further toggles
+  EXPECT_NE(dynamic_cast<FirstPerson*>(controller->ViewType()), nullptr);
+  keys->TapButton("SwitchCamera");
+  world.Step();
+  EXPECT_EQ(controller->ViewType(), controller->FindViewType<ThirdPerson>());
+  EXPECT_EQ(character.probe->changes, (std::vector<bool>{true, false}));
+  Engine::Input::Reset();
+}
+
 TEST_F(SwitchButtonTest, ClicksDuringTheRagdollViewAreIgnored) {
   CameraController::SetIsFirstPersonSaved(true);
   controller->SetViewType<Ragdoll>();
