@@ -1,0 +1,85 @@
+// The windowed game under a virtual display: the menu and a floor played by the autopilot (which
+// drives the window through the same named inputs a person uses) are rendered, and each screenshot
+// must be the window's size and show a picture, not one flat colour.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+bool HaveXvfb() { return system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs lift in a window under xvfb-run and returns the screenshot's path ("" when none was written).
+std::string Screenshot(const std::string& name, std::vector<std::string> extra) {
+  fs::path dir = fs::temp_directory_path() / ("lift-shot-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path png = dir / "shot.png";
+  std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
+                                   "--data-dir", (dir / "data").string(), "--screenshot", png.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, "xvfb-run", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(png) ? png.string() : "";
+}
+
+// Number of distinct colours on a coarse grid of the picture (1 for a flat frame).
+size_t DistinctColours(const unsigned char* rgb, int w, int h) {
+  std::set<unsigned> colours;
+  for (int y = 0; y < h; y += 16)
+    for (int x = 0; x < w; x += 16) {
+      const unsigned char* p = rgb + (static_cast<size_t>(y) * w + x) * 3;
+      colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+    }
+  return colours.size();
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+class ScreenshotRun : public testing::TestWithParam<Case> {};
+
+TEST_P(ScreenshotRun, IsTheWindowsSizeAndNotFlat) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string png = Screenshot(GetParam().name, GetParam().args);
+  ASSERT_FALSE(png.empty()) << "no screenshot was written";
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgb = stbi_load(png.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  EXPECT_GT(DistinctColours(rgb, w, h), 8u);
+  stbi_image_free(rgb);
+  fs::remove_all(fs::path(png).parent_path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ScreenshotRun,
+                         testing::Values(Case{"menu", {"--frames", "30"}},
+                                         Case{"floor", {"--autoplay", "--seed", "3", "--frames", "420"}}),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+}  // namespace
