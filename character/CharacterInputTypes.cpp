@@ -8,6 +8,9 @@
 #include "character/PlayerLocomotionHandler.h"
 #include "character/PowerUp.h"
 #include "character/SpeedPowerUp.h"
+#include "character/ThirdPersonObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "character/TouchControlsInput.h"
 #include "engine/data/TypeRegistry.h"
 
@@ -16,6 +19,9 @@ void RegisterCharacterInputTypes() {
   using Engine::TypeRegistry;
   namespace Powerups = Framework::Powerups;
 
+  TypeRegistry::Register<ThirdPersonObject>("Controller.Character.ThirdPersonObject")
+      .Field("m_SkinnedMeshRenderer", &ThirdPersonObject::m_SkinnedMeshRenderer)
+      .Field("m_CharacterObject", &ThirdPersonObject::m_CharacterObject);
   TypeRegistry::Register<PlayerInput>("Controller.Character.PlayerInput").Field("m_LookDelta", &PlayerInput::m_LookDelta);
   TypeRegistry::Register<TouchControlsInput>("Controller.Character.TouchControlsInput").Base<PlayerInput>();
   TypeRegistry::Register<PlayerLocomotionHandler>("Controller.Character.PlayerLocomotionHandler")
