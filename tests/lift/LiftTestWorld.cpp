@@ -1,19 +1,15 @@
 #include "tests/lift/LiftTestWorld.h"
-#include "engine/animation/AnimationTypes.h"
+
+#include "app/TypeRegistration.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "camera/CameraTypes.h"
-#include "character/CharacterInputTypes.h"
-#include "character/CharacterMotionTypes.h"
-#include "character/CharacterTypes.h"
 #include "character/PlayerCharacter.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/data/JsonFile.h"
@@ -21,19 +17,14 @@
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTypes.h"
 #include "framework/AudioManager.h"
 #include "framework/Coins.h"
 #include "framework/FrameworkData.h"
 #include "framework/FrameworkManager.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/GameComponents.h"
 #include "framework/GameMatch.h"
 #include "framework/MapData.h"
@@ -42,11 +33,8 @@
 #include "lift/LiftGameManager.h"
 #include "lift/LiftMap.h"
 #include "lift/LiftMode.h"
-#include "lift/LiftTypes.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
-#include "toolkit/ToolkitTypes.h"
-#include "ui/UiGameTypes.h"
 
 namespace LiftTest {
 namespace {
@@ -125,21 +113,7 @@ void ResetGameStatics() {
 
 LiftFixture::LiftFixture() : world(WorldOptions()) {
   ResetGameStatics();
-  Engine::InitializeData();
-  Engine::RegisterAudioTypes();
-  Engine::RegisterPhysicsTypes();
-  Engine::RegisterNavigationTypes();
-  Engine::RegisterUiTypes();
-  Engine::RegisterRenderTypes();
-  Toolkit::RegisterTypes();
-  RegisterFrameworkTypes();
-  RegisterCharacterTypes();
-  RegisterCameraTypes();
-  Engine::RegisterAnimationTypes();
-  RegisterCharacterMotionTypes();
-  RegisterCharacterInputTypes();
-  RegisterLiftTypes();
-  RegisterUiGameTypes();
+  Lift::RegisterAllTypes();
   Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::AudioSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::UiSystem>());

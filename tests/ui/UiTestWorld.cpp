@@ -1,52 +1,39 @@
 #include "tests/ui/UiTestWorld.h"
-#include "engine/animation/AnimationTypes.h"
+
+#include "app/TypeRegistration.h"
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "camera/CameraTypes.h"
-#include "character/CharacterInputTypes.h"
-#include "character/CharacterMotionTypes.h"
-#include "character/CharacterTypes.h"
 #include "character/PlayerCharacter.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetIO.h"
 #include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/tween/TweenTypes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTypes.h"
 #include "framework/AudioManager.h"
 #include "framework/Coins.h"
 #include "framework/FrameworkData.h"
 #include "framework/FrameworkManager.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/GameComponents.h"
 #include "framework/GameMatch.h"
 #include "framework/MapData.h"
 #include "framework/MapManager.h"
 #include "framework/SaveManager.h"
 #include "lift/LiftGameManager.h"
-#include "lift/LiftTypes.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
-#include "toolkit/ToolkitTypes.h"
 #include "ui/UIManager.h"
 #include "ui/UIWindowManager.h"
-#include "ui/UiGameTypes.h"
 
 namespace UiTest {
 namespace {
@@ -93,24 +80,7 @@ void ResetGameStatics() {
   Engine::Audio::Reset();
 }
 
-void RegisterGameTypes() {
-  Engine::InitializeData();
-  Engine::RegisterAudioTypes();
-  Engine::RegisterPhysicsTypes();
-  Engine::RegisterNavigationTypes();  // the maps carry navmesh surfaces
-  Engine::RegisterTweenTypes();
-  Engine::RegisterUiTypes();
-  Engine::RegisterRenderTypes();
-  Toolkit::RegisterTypes();
-  RegisterFrameworkTypes();
-  RegisterCharacterTypes();
-  Engine::RegisterAnimationTypes();
-  RegisterCharacterMotionTypes();
-  RegisterCharacterInputTypes();
-  RegisterCameraTypes();
-  RegisterLiftTypes();
-  RegisterUiGameTypes();
-}
+void RegisterGameTypes() { Lift::RegisterAllTypes(); }
 
 UiFixture::UiFixture() : world(WorldOptions()) {
   ResetGameStatics();
