@@ -5,6 +5,8 @@
 #include "engine/settings/StoredSettings.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/RatioReporter.h"
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -93,30 +95,11 @@ void BM_CommitPerWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitPerWrite)->Arg(1)->Arg(10)->Arg(100);
 
-// Remembers every run's time per iteration so main can print the comparisons.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio(const std::string& slow, const std::string& fast) const {
-    auto s = m_Times.find(slow);
-    auto f = m_Times.find(fast);
-    if (s == m_Times.end() || f == m_Times.end() || f->second <= 0) return;
-    std::printf("%-28s %10.1f ns  vs  %-26s %10.1f ns  ratio %.1fx\n", slow.c_str(), s->second, fast.c_str(),
-                f->second, s->second / f->second);
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  LiftBench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio("BM_ReadWithSqlPerRead", "BM_ReadFromMemory");
   for (const char* n : {"1", "10", "100"}) {

@@ -3,6 +3,8 @@
 // The program prints the ratios after the table.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -91,29 +93,11 @@ void BM_CreateRunComplete(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateRunComplete);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio(const std::string& slow, const std::string& fast) const {
-    auto s = m_Times.find(slow);
-    auto f = m_Times.find(fast);
-    if (s == m_Times.end() || f == m_Times.end() || f->second <= 0) return;
-    std::printf("%-24s %10.1f ns  vs  %-24s %10.1f ns  ratio %.2fx\n", slow.c_str(), s->second, fast.c_str(),
-                f->second, s->second / f->second);
-  }
-
- private:
-  std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  LiftBench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* n : {"100", "1000"})
     reporter.PrintRatio(std::string("BM_ManagerUpdate/") + n, std::string("BM_BareTweenySeek/") + n);
