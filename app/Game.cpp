@@ -29,6 +29,9 @@ bool Game::Boot() {
   Engine::ApplicationOptions app;
   app.headless = !m_Window;
   app.seed = m_Options.seed;
+  // A headless frame is one physics step: every frame runs exactly one fixed step, and no frame work is
+  // spent between steps that nobody sees.
+  app.virtualFrameStep = Engine::Time::fixedDeltaTime();
   Engine::Application::Initialize(app);
   Engine::Application::SetCommandLineArgs(m_Options.raw);
   if (m_Window) {

@@ -1,5 +1,5 @@
-// How fast headless floors play: simulated game seconds per wall-clock second for a whole process
-// (boot, menu, floors played by the autopilot, finish windows, report). Goal: at least 1,000.
+// How fast headless floors play: simulated game seconds per wall-clock second, for the floors alone and
+// for a whole process (boot, menu, floors played by the autopilot, finish windows, report). Goal: 1,000.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,21 +48,45 @@ double RunFloors(int floors, uint32_t seed) {
   return seconds;
 }
 
-void BM_AutoplayFloors(benchmark::State& state) {
-  const int floors = static_cast<int>(state.range(0));
-  double simulated = 0, wall = 0;
-  for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    simulated += RunFloors(floors, 1);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
+// Runs one process and adds its wall-clock and game seconds to the totals.
+void Measure(int floors, double& wall, double& simulated) {
+  auto start = std::chrono::steady_clock::now();
+  simulated += RunFloors(floors, 1);
+  wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, double simulated, double wall) {
   double ratio = wall > 0 ? simulated / wall : 0;
   state.counters["game_s"] = benchmark::Counter(simulated / static_cast<double>(state.iterations()));
   state.counters["game_s_per_wall_s"] = ratio;
   state.counters["goal"] = 1000;
   state.SetLabel(ratio >= 1000 ? "meets the 1000x goal" : "below the 1000x goal");
 }
-BENCHMARK(BM_AutoplayFloors)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole process: boot, menu, the floors, finish windows, report, shutdown.
+void BM_AutoplayProcess(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  double simulated = 0, wall = 0;
+  for (auto _ : state) Measure(floors, wall, simulated);
+  Report(state, simulated, wall);
+}
+BENCHMARK(BM_AutoplayProcess)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floors alone: a run of 1 + N floors minus a run of one floor, so boot and shutdown cancel out and
+// what is left is N floors with their loads, play and finish windows.
+void BM_AutoplayFloors(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    double longWall = 0, longGame = 0, shortWall = 0, shortGame = 0;
+    Measure(1 + floors, longWall, longGame);
+    Measure(1, shortWall, shortGame);
+    wall += longWall - shortWall;
+    simulated += longGame - shortGame;
+  }
+  Report(state, simulated, wall);
+}
+BENCHMARK(BM_AutoplayFloors)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
