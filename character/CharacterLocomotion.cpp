@@ -32,6 +32,14 @@ using Toolkit::EventHandler;
 namespace {
 constexpr float kStickRadiusInset = 0.025f;  // the stick sphere is this much thinner than the capsule
 constexpr float kStickDeadZone = 0.02f;      // smaller ground offsets are left alone
+// Throttle and pushes decay geometrically and would take hundreds of steps to reach zero through ever
+// tinier moves; below this speed they are zero (a tenth of a millimetre a second moves nothing a player
+// can see), so a character that has stopped really stands still. [m/s]
+constexpr float kSettledSpeed = 1e-4f;
+// The animator's damped direction settles to the input the same way. [stick units]
+constexpr float kSettledDirection = 1e-4f;
+
+Vector3 Settled(const Vector3& v) { return glm::dot(v, v) < kSettledSpeed * kSettledSpeed ? Vector3(0) : v; }
 constexpr float kStepLowHeight = 0.1f;       // height of the low step probe above the feet
 
 Vector3 Axis(int direction) {
@@ -188,6 +196,13 @@ void CharacterLocomotion::OnAnimatorMove() {
 void CharacterLocomotion::UpdateLocomotion() {
   Engine::Rigidbody* body = m_Rigidbody.Get();
   if (!body || !m_CharacterCollider) return;  // logged on creation
+  if (TryRest()) {
+    m_SpeedMultiplier = 1;
+    return;
+  }
+  const Vector3 startPosition = Position();
+  const Quaternion startRotation = Rotation();
+  const uint64_t startStaticVersion = Physics::StaticWorldVersion();
 
   bool allowPositionalInput = true, allowRotationalInput = true;
   CheckInputAllow(allowPositionalInput, allowRotationalInput);
@@ -203,7 +218,7 @@ void CharacterLocomotion::UpdateLocomotion() {
   m_AnimatorDeltaPosition = Vector3(0);
 
   const float damping = m_IsGrounded ? m_ExternalForceDamping : m_ExternalForceAirDamping;
-  m_ExternalForce /= (1.0f + m_DeltaTime * 60.0f * damping);
+  m_ExternalForce = Settled(m_ExternalForce / (1.0f + m_DeltaTime * 60.0f * damping));
   if (!body->isKinematic()) {
     body->SetVelocity(Vector3(0));
     body->SetAngularVelocity(Vector3(0));
@@ -211,6 +226,69 @@ void CharacterLocomotion::UpdateLocomotion() {
 
   UpdateAnimator(allowPositionalInput, allowRotationalInput);
   m_SpeedMultiplier = 1;
+
+  m_Rest.resting = false;
+  m_Rest.idleStep = s_RestingAllowed && NothingSteers() && m_MovementDirection == Vector3(0) &&
+                    m_LookRotation == startRotation && Rotation() == startRotation && Position() == startPosition &&
+                    Physics::StaticWorldVersion() == startStaticVersion && SweepsSawOnlyStaticColliders() &&
+                    GetCapsule(m_Rest.capsule);
+  m_Rest.position = startPosition;
+  m_Rest.rotation = startRotation;
+  m_Rest.yaw = m_Yaw;
+  m_Rest.deltaTime = m_DeltaTime;
+  m_Rest.staticWorldVersion = startStaticVersion;
+}
+
+// Ground held up by a moving collider may leave without coming near (a platform pulled away): only
+// answers that came from the static world, or hit nothing, stay true while that world stands.
+bool CharacterLocomotion::SweepsSawOnlyStaticColliders() const {
+  for (const SweepMemo& memo : m_SweepMemos)
+    if (!memo.valid) return false;
+  return true;
+}
+
+// Nothing asks the character to move or turn: no input, no push, no throttle left, no fall, no root
+// motion, no ability running, and the animator's direction has settled.
+bool CharacterLocomotion::NothingSteers() const {
+  return m_IsGrounded && m_InputVector == Vector2(0) && m_ExternalForce == Vector3(0) && m_MotorThrottle == Vector3(0) &&
+         m_Gravity == Vector3(0) && m_GravityAmount == 0 && m_AnimatorDeltaPosition == Vector3(0) &&
+         !m_ForceRootMotionPosition && m_AnimatorDirection == Vector2(0) &&
+         (!m_CharacterAbilities || m_CharacterAbilities->ActiveAbilities().empty());
+}
+
+// A step is a function of the motor's state, its inputs and the world around the capsule. When the last
+// computed step changed nothing (no move, no turn, the same state after as before) and nothing of that
+// has changed since (nobody steers, the same heading and step length, the body where it was, the same
+// static world, no moving collider near the capsule), this step would change nothing either, so it is
+// skipped: standing characters cost one broadphase box test a step instead of their sweeps. Anything
+// that could make a difference wakes the motor and the step is computed in full again.
+bool CharacterLocomotion::TryRest() {
+  RestState& rest = m_Rest;
+  const bool could = s_RestingAllowed && rest.idleStep && NothingSteers() && m_Yaw == rest.yaw &&
+                     m_DeltaTime == rest.deltaTime && Physics::StaticWorldVersion() == rest.staticWorldVersion;
+  Capsule capsule;
+  bool same = could && GetCapsule(capsule) && capsule.radius == rest.capsule.radius &&
+              capsule.height == rest.capsule.height && capsule.up == rest.capsule.up &&
+              capsule.center == rest.capsule.center && capsule.origin == rest.capsule.origin;
+  if (same) {
+    // The first skipped step compares the pose itself (the idle step's own write-back may have renewed
+    // the transform); later ones only ask whether anybody has touched the transform since.
+    same = rest.resting ? transform()->Version() == rest.transformVersion
+                        : Position() == rest.position && Rotation() == rest.rotation;
+  }
+  if (same) {
+    // Everything a step reaches lies within a capsule height of the capsule (ground and stick probes,
+    // step rays): a moving collider there could change an answer.
+    const Vector3 reach(capsule.radius + capsule.height);
+    same = !Physics::MovingCollidersInBox(capsule.center - reach, capsule.center + reach, Ignore());
+  }
+  if (!same) {
+    rest.resting = false;
+    return false;
+  }
+  rest.resting = true;
+  rest.transformVersion = transform()->Version();
+  return true;
 }
 
 void CharacterLocomotion::CheckInputAllow(bool& allowPositionalInput, bool& allowRotationalInput) {
@@ -351,7 +429,7 @@ void CharacterLocomotion::UpdateMotorThrottle() {
   local.x += scaled.x * m_SpeedMultiplier * gain.x;
   local.z += scaled.y * m_SpeedMultiplier * gain.z;
   m_PrevMotorRotation = rotation;
-  m_MotorThrottle = (rotation * local) / (1.0f + damping);
+  m_MotorThrottle = Settled((rotation * local) / (1.0f + damping));
 }
 
 void CharacterLocomotion::DeflectHorizontal(const Capsule& capsule) {
@@ -460,6 +538,8 @@ void CharacterLocomotion::UpdateRotation(bool isInputAllowed) {
 void CharacterLocomotion::UpdateAnimator(bool allowPositionalInput, bool) {
   const float t = Engine::Mathf::Clamp01(m_DeltaTime * m_AnimatorDirectionDamping);
   m_AnimatorDirection += (m_InputVector - m_AnimatorDirection) * t;
+  const Vector2 toInput = m_InputVector - m_AnimatorDirection;
+  if (glm::dot(toInput, toInput) < kSettledDirection * kSettledDirection) m_AnimatorDirection = m_InputVector;
   bool moving = false;
   float horizontal = 0;
   if (allowPositionalInput) {

@@ -111,6 +111,10 @@ class CharacterLocomotion : public Engine::Component {
   virtual bool CheckIsGrounded(bool touchGround);
   /// One physics step (called by the handler only).
   void UpdateLocomotion();
+  /// Whether the last step was skipped because the character rests (see TryRest).
+  bool IsResting() const { return m_Rest.resting; }
+  /// Lets motors rest (the default). Off, every step is computed in full; tests compare both.
+  static void SetRestingAllowed(bool allowed) { s_RestingAllowed = allowed; }
   /// Sets the rigid body's position directly; nothing else changes.
   void Teleport(const Engine::Vector3& position);
   /// Makes the movement type of that concrete type current; logs an error when the list has none.
@@ -180,6 +184,19 @@ class CharacterLocomotion : public Engine::Component {
     Engine::RaycastHit hit;
   };
   enum SweepSlot { kGroundSweep, kTouchGroundSweep, kStickSweep, kSweepSlots };
+  /// What a step that changed nothing started from (see TryRest).
+  struct RestState {
+    bool idleStep = false;  // the last computed step moved and turned nothing
+    bool resting = false;   // the steps since were skipped
+    Engine::Vector3 position{0, 0, 0};
+    Engine::Quaternion rotation{1, 0, 0, 0};
+    float yaw = 0, deltaTime = 0;
+    uint64_t staticWorldVersion = 0, transformVersion = 0;
+    Capsule capsule;
+  };
+  bool NothingSteers() const;
+  bool SweepsSawOnlyStaticColliders() const;
+  bool TryRest();
   bool SphereCastReusing(SweepMemo& memo, const Engine::Vector3& origin, float radius, const Engine::Vector3& direction,
                          Engine::RaycastHit& hit, float distance, int layerMask);
   bool GetCapsule(Capsule& capsule) const;
@@ -222,6 +239,8 @@ class CharacterLocomotion : public Engine::Component {
   Engine::RaycastHit m_GroundHit;
   bool m_HasGroundHit = false;
   SweepMemo m_SweepMemos[kSweepSlots];
+  RestState m_Rest;
+  static inline bool s_RestingAllowed = true;
 };
 
 }  // namespace Controller::Character

@@ -2,6 +2,7 @@
 // ground state and its event, wall deflection, step climbing against ramps, movement types and turning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -350,6 +351,62 @@ TEST_F(MotorTest, AStandingCharacterFollowsEveryChangeOfTheGroundUnderIt) {
     Engine::DestroyImmediate(character.object);
     Engine::DestroyImmediate(pad);
   }
+}
+
+// A character nobody steers rests: its steps are skipped while nothing around it changes. Resting must be
+// invisible: the same script of nudges gives, step for step, exactly the poses of a motor that computes
+// every step, and each nudge wakes the motor at once.
+TEST_F(MotorTest, ARestingCharacterWakesForEveryNudgeAndMovesExactlyAsAComputedOne) {
+  struct Pose {
+    Vector3 position;
+    Engine::Quaternion rotation;
+    bool grounded;
+    bool operator==(const Pose&) const = default;
+  };
+  struct Run {
+    std::vector<Pose> poses;
+    std::vector<bool> resting;
+  };
+  auto play = [&](bool allowRest) {
+    CharacterLocomotion::SetRestingAllowed(allowRest);
+    TestCharacter c = MakeCharacter({-2, 0, -6});
+    SceneObject* slider = Box("Slider", {-2, 0.5f, -12}, {1, 1, 1});
+    auto* body = slider->AddComponent<Engine::Rigidbody>();
+    body->m_IsKinematic = true;
+    body->m_UseGravity = false;
+    SceneObject* crate = nullptr;
+    Run run;
+    for (int step = 0; step < 400; ++step) {
+      if (step == 60) c.motor->AddForce({0.02f, 0, 0});
+      if (step == 120) c.handler->SetInput(0, 1);
+      if (step == 130) c.handler->SetInput(0, 0);
+      if (step == 200) c.motor->Teleport(c.Position() + Vector3(0, 0, 0.5f));
+      if (step == 250) crate = Box("Crate", c.Position() + Vector3(0, 0.1f, 0.9f), {1, 0.4f, 1});  // a step appears
+      // A kinematic block slides past the character's side and away again.
+      if (step >= 300 && step < 340) body->MovePosition({-2 + 1.0f, 0.5f, -12 + 0.25f * (step - 299)});
+      StepFixed();
+      run.poses.push_back({c.Position(), c.object->transform()->rotation(), c.motor->IsGrounded()});
+      run.resting.push_back(c.motor->IsResting());
+    }
+    if (crate) Engine::DestroyImmediate(crate);
+    Engine::DestroyImmediate(slider);
+    Engine::DestroyImmediate(c.object);
+    CharacterLocomotion::SetRestingAllowed(true);
+    return run;
+  };
+  const Run computed = play(false);
+  const Run rested = play(true);
+  ASSERT_EQ(computed.poses.size(), rested.poses.size());
+  for (size_t i = 0; i < computed.poses.size(); ++i) {
+    ASSERT_EQ(computed.poses[i], rested.poses[i]) << "step " << i;
+    EXPECT_FALSE(computed.resting[i]);
+  }
+  // It rested before the push, after it settled, and between the nudges; every nudge woke it that step.
+  EXPECT_TRUE(rested.resting[59]);
+  for (int nudge : {60, 120, 200, 250}) EXPECT_FALSE(rested.resting[nudge]) << "step " << nudge;
+  EXPECT_TRUE(rested.resting[299]);
+  const long restingSteps = std::count(rested.resting.begin(), rested.resting.end(), true);
+  EXPECT_GT(restingSteps, 200);
 }
 
 }  // namespace
