@@ -20,12 +20,13 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
 # Recast/Detour ship no CMake or pkg-config files.
 find_path(RECAST_INCLUDE_DIR DetourCrowd.h PATH_SUFFIXES recastnavigation REQUIRED)
-foreach(lib Recast Detour DetourCrowd)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
   find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
 endforeach()
 add_library(recast INTERFACE)
 target_include_directories(recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+target_link_libraries(recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST_DetourTileCache_LIBRARY} ${RECAST_Detour_LIBRARY}
+                      ${RECAST_Recast_LIBRARY})
 
 # tweeny is header-only.
 find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)

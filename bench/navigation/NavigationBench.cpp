@@ -22,6 +22,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 #include <Recast.h>
 
 #include <cmath>
@@ -252,14 +254,54 @@ void LoadBakedOurs(benchmark::State& state) {
   if (status != NavMeshBakeStatus::Loaded) state.SkipWithError("the bake was not used");
 }
 
+// Raw DetourTileCache: the polygon flags only (no links, no height offset).
+struct RawProcess final : dtTileCacheMeshProcess {
+  void process(dtNavMeshCreateParams* p, unsigned char*, unsigned short* flags) override {
+    for (int i = 0; i < p->polyCount; ++i) flags[i] = 1;
+  }
+};
+
+struct RawCopier final : dtTileCacheCompressor {
+  int maxCompressedSize(const int n) override { return n; }
+  dtStatus compress(const unsigned char* b, const int n, unsigned char* c, const int, int* cn) override {
+    std::memcpy(c, b, static_cast<size_t>(n));
+    *cn = n;
+    return DT_SUCCESS;
+  }
+  dtStatus decompress(const unsigned char* c, const int cn, unsigned char* b, const int, int* n) override {
+    std::memcpy(b, c, static_cast<size_t>(cn));
+    *n = cn;
+    return DT_SUCCESS;
+  }
+};
+
+// The tile cache made from the same layers and every Detour tile built, as DetourTileCache's own
+// sample does it.
 void LoadBakedDetour(benchmark::State& state) {
   Level& l = L();
+  const NavMeshTileLayers& layers = l.mesh->tileLayers();
+  const dtTileCache* ours = l.mesh->tileCache();
+  const dtNavMesh* oursNav = l.mesh->navMesh();
+  RawProcess process;
+  RawCopier copier;
+  dtTileCacheAlloc alloc;
   for (auto _ : state) {
-    dtNavMesh* nav = RawInit(l.mesh->tileData());
+    dtTileCache* tc = dtAllocTileCache();
+    tc->init(ours->getParams(), &alloc, &copier, &process);
+    dtNavMesh* nav = dtAllocNavMesh();
+    nav->init(oursNav->getParams());
+    for (const auto& layer : layers.layers) {
+      auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
+      std::memcpy(copy, layer.data(), layer.size());
+      tc->addTile(copy, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr);
+    }
+    for (int z = 0; z < layers.tilesZ; ++z)
+      for (int x = 0; x < layers.tilesX; ++x) tc->buildNavMeshTilesAt(x, z, nav);
     dtNavMeshQuery* q = dtAllocNavMeshQuery();
     q->init(nav, 4096);
     dtFreeNavMeshQuery(q);
     dtFreeNavMesh(nav);
+    dtFreeTileCache(tc);
   }
 }
 

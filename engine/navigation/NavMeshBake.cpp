@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshBake.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -11,8 +12,8 @@ namespace Engine {
 namespace {
 
 constexpr char kMagic[8] = {'L', 'I', 'F', 'T', 'N', 'A', 'V', '\0'};
-constexpr uint32_t kBakeFileVersion = 1;
-constexpr size_t kHeaderSize = 32;
+constexpr uint32_t kBakeFileVersion = 2;
+constexpr size_t kHeaderSize = 56;
 
 uint64_t Fnv64(const void* data, size_t n) {
   uint64_t h = 0xcbf29ce484222325ull;
@@ -34,6 +35,17 @@ uint32_t GetU32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 uint64_t GetU64(const unsigned char* p) { return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32; }
+void PutF32(std::string& out, float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  PutU32(out, u);
+}
+float GetF32(const unsigned char* p) {
+  const uint32_t u = GetU32(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
 
 }  // namespace
 
@@ -48,16 +60,27 @@ const char* ToString(NavMeshBakeStatus status) {
 }
 
 std::string WriteNavMeshBake(const NavMeshData& data) {
-  const std::vector<uint8_t>& tile = data.tileData();
+  const NavMeshTileLayers& layers = data.tileLayers();
+  size_t size = kHeaderSize + 8;
+  for (const auto& l : layers.layers) size += 4 + l.size();
   std::string out;
-  out.reserve(kHeaderSize + tile.size() + 8);
+  out.reserve(size);
   out.append(kMagic, sizeof(kMagic));
   PutU32(out, kBakeFileVersion);
   PutU32(out, kNavMeshBuildVersion);
   PutU64(out, data.inputHash());
   PutU32(out, static_cast<uint32_t>(data.linkCount()));
-  PutU32(out, static_cast<uint32_t>(tile.size()));
-  out.append(reinterpret_cast<const char*>(tile.data()), tile.size());
+  PutU32(out, static_cast<uint32_t>(layers.tileSize));
+  PutU32(out, static_cast<uint32_t>(layers.tilesX));
+  PutU32(out, static_cast<uint32_t>(layers.tilesZ));
+  PutF32(out, layers.origin.x);
+  PutF32(out, layers.origin.y);
+  PutF32(out, layers.origin.z);
+  PutU32(out, static_cast<uint32_t>(layers.layers.size()));
+  for (const auto& l : layers.layers) {
+    PutU32(out, static_cast<uint32_t>(l.size()));
+    out.append(reinterpret_cast<const char*>(l.data()), l.size());
+  }
   PutU64(out, Fnv64(out.data(), out.size()));
   return out;
 }
@@ -89,9 +112,8 @@ std::unique_ptr<NavMeshData> ReadNavMeshBake(std::string_view bytes, const NavMe
   status = NavMeshBakeStatus::Corrupt;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < kHeaderSize + 8 || std::memcmp(p, kMagic, sizeof(kMagic)) != 0) return nullptr;
-  const uint32_t tileSize = GetU32(p + 28);
-  if (static_cast<uint64_t>(tileSize) + kHeaderSize + 8 != bytes.size()) return nullptr;
-  if (GetU64(p + kHeaderSize + tileSize) != Fnv64(p, kHeaderSize + tileSize)) return nullptr;
+  const size_t body = bytes.size() - 8;
+  if (GetU64(p + body) != Fnv64(p, body)) return nullptr;
 
   const NavMeshBuildParams checked = ValidateBuildParams(params, name);
   if (GetU32(p + 8) != kBakeFileVersion || GetU32(p + 12) != kNavMeshBuildVersion ||
@@ -99,8 +121,25 @@ std::unique_ptr<NavMeshData> ReadNavMeshBake(std::string_view bytes, const NavMe
     status = NavMeshBakeStatus::Mismatch;
     return nullptr;
   }
-  std::vector<uint8_t> tile(p + kHeaderSize, p + kHeaderSize + tileSize);
-  auto data = NavMeshData::FromTileData(std::move(tile), input, checked, GetU64(p + 16), std::move(name));
+  NavMeshTileLayers layers;
+  layers.tileSize = static_cast<int>(std::min<uint32_t>(GetU32(p + 28), 1u << 20));
+  layers.tilesX = static_cast<int>(std::min<uint32_t>(GetU32(p + 32), 1u << 20));
+  layers.tilesZ = static_cast<int>(std::min<uint32_t>(GetU32(p + 36), 1u << 20));
+  layers.origin = Vector3(GetF32(p + 40), GetF32(p + 44), GetF32(p + 48));
+  const uint32_t count = GetU32(p + 52);
+  size_t at = kHeaderSize;
+  if (count > (body - at) / 4) return nullptr;
+  layers.layers.reserve(count);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (body - at < 4) return nullptr;
+    const uint32_t size = GetU32(p + at);
+    at += 4;
+    if (size > body - at) return nullptr;
+    layers.layers.emplace_back(p + at, p + at + size);
+    at += size;
+  }
+  if (at != body) return nullptr;
+  auto data = NavMeshData::FromTileLayers(std::move(layers), input, checked, GetU64(p + 16), std::move(name));
   status = data ? NavMeshBakeStatus::Loaded : NavMeshBakeStatus::Corrupt;
   return data;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Baked navmeshes: the Detour tile of a build saved to a file (assets/Navigation/<scene>.navmesh),
-// with the hash of the input it was built from. Loading checks the hash against the scene's current
-// input, so a bake made before the level or its settings changed is refused and the mesh rebuilt.
+// Baked navmeshes: the tile cache of a build (its tile grid and every tile's heightfield layers)
+// saved to a file (assets/Navigation/<scene>.navmesh), with the hash of the input it was built from.
+// Loading checks the hash against the scene's current input, so a bake made before the level or its
+// settings changed is refused and the mesh rebuilt. Loading builds the Detour tiles from the layers
+// (a few milliseconds), so obstacles can be carved into them afterwards.
 //
 // File layout (little-endian):
 //   0   "LIFTNAV\0"          8 bytes
@@ -9,8 +11,11 @@
 //   12  build version        u32 (the builder's; a new builder refuses old bakes)
 //   16  input hash           u64 (ComputeNavMeshInputHash)
 //   24  link count           u32
-//   28  tile size            u32
-//   32  Detour tile data     tile size bytes
+//   28  tile size            u32 cells
+//   32  tiles across x, z    u32, u32
+//   40  grid origin          3 x f32
+//   52  layer count          u32
+//   56  layers               each: size u32, then a DetourTileCache layer of that many bytes
 //   ..  checksum             u64 (FNV-1a of every byte before it)
 #include <filesystem>
 #include <memory>

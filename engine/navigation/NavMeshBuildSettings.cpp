@@ -37,6 +37,12 @@ NavMeshBuildParams ValidateBuildParams(const NavMeshBuildParams& in, const std::
                where.empty() ? "navmesh build" : where, p.maxVertsPerPoly, fixed);
     p.maxVertsPerPoly = fixed;
   }
+  if (p.tileSize < 16 || p.tileSize > 128) {
+    int fixed = std::min(std::max(p.tileSize, 16), 128);
+    Log::Error("{}: navmesh build setting tile size = {} is out of range [16, 128]; using {}",
+               where.empty() ? "navmesh build" : where, p.tileSize, fixed);
+    p.tileSize = fixed;
+  }
   if (p.partition != NavMeshPartition::Watershed && p.partition != NavMeshPartition::Monotone)
     p.partition = NavMeshPartition::Watershed;
   return p;
@@ -58,6 +64,7 @@ NavMeshBuildParams NavMeshBuildSettings::Params(const std::string& where) const 
   p.detailSampleDistance = m_DetailSampleDistance;
   p.detailSampleMaxError = m_DetailSampleMaxError;
   p.partition = m_Partition;
+  p.tileSize = m_TileSize;
   return ValidateBuildParams(p, where.empty() ? resourcePath() : where);
 }
 

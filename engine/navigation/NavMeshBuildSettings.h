@@ -29,6 +29,7 @@ struct NavMeshBuildParams {
   float detailSampleDistance = 6.0f;  ///< height detail sampling step; < 1 = none [Units: cells]
   float detailSampleMaxError = 1.0f;  ///< [Units: cell heights]
   NavMeshPartition partition = NavMeshPartition::Watershed;
+  int tileSize = 48;                  ///< side of a navmesh tile [Units: cells] [Limit: 16..128]
 };
 
 class NavMeshBuildSettings : public DataAsset {
@@ -48,6 +49,7 @@ class NavMeshBuildSettings : public DataAsset {
   float m_DetailSampleDistance = 6.0f;
   float m_DetailSampleMaxError = 1.0f;
   NavMeshPartition m_Partition = NavMeshPartition::Watershed;
+  int m_TileSize = 48;
 
   /// The fields as build values. Out-of-range values are logged at error level (naming `where`,
   /// usually the asset path) and replaced by the nearest allowed value.

@@ -2,8 +2,8 @@
 
 #include <Recast.h>
 #include <DetourAlloc.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
+#include <DetourCommon.h>
+#include <DetourTileCacheBuilder.h>
 
 #include <cmath>
 #include <cstring>
@@ -40,15 +40,12 @@ struct HeightfieldDeleter {
 struct CompactDeleter {
   void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
 };
-struct ContourDeleter {
-  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+struct LayerSetDeleter {
+  void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
 };
-struct PolyMeshDeleter {
-  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDeleter {
-  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
+
+// Most tiles of a level have one layer (a floor); stairs and balconies add more.
+constexpr int kMaxLayersPerTile = 32;
 
 // Recast treats area 0 as "not walkable" and marks walkable triangles RC_WALKABLE_AREA; our area
 // indices are kept as Recast area codes for 2..7 and mapped back after the polygon mesh is built.
@@ -142,12 +139,17 @@ uint64_t ComputeNavMeshInputHash(const NavMeshBuildInput& in, const NavMeshBuild
     h.F32(f);
   h.U32(static_cast<uint32_t>(p.maxVertsPerPoly));
   h.U32(static_cast<uint32_t>(p.partition));
+  h.U32(static_cast<uint32_t>(p.tileSize));
   return h.value();
 }
 
-bool BuildNavMeshTile(const NavMeshBuildInput& in, const NavMeshBuildParams& p, const std::string& where,
-                      std::vector<uint8_t>& tileData) {
-  tileData.clear();
+int TileBorderCells(const NavMeshBuildParams& p) {
+  return static_cast<int>(std::ceil(p.agentRadius / p.cellSize)) + 3;
+}
+
+bool BuildNavMeshTileLayers(const NavMeshBuildInput& in, const NavMeshBuildParams& p, const std::string& where,
+                            NavMeshTileLayers& out) {
+  out = NavMeshTileLayers{};
   const int nv = static_cast<int>(in.vertices.size());
   if (in.indices.size() % 3 != 0)
     Log::Error("{}: navmesh input has {} indices, not a multiple of 3; the rest is ignored", where, in.indices.size());
@@ -199,146 +201,142 @@ bool BuildNavMeshTile(const NavMeshBuildInput& in, const NavMeshBuildParams& p, 
   cfg.walkableHeight = static_cast<int>(std::ceil(p.agentHeight / cfg.ch));
   cfg.walkableClimb = static_cast<int>(std::floor(p.agentMaxClimb / cfg.ch));
   cfg.walkableRadius = static_cast<int>(std::ceil(p.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(p.edgeMaxLength / cfg.cs);
-  cfg.maxSimplificationError = p.edgeMaxError;
-  cfg.minRegionArea = static_cast<int>(p.minRegionArea * p.minRegionArea);
-  cfg.mergeRegionArea = static_cast<int>(p.mergeRegionArea * p.mergeRegionArea);
-  cfg.maxVertsPerPoly = p.maxVertsPerPoly;
-  cfg.detailSampleDist = p.detailSampleDistance < 0.9f ? 0.0f : cfg.cs * p.detailSampleDistance;
-  cfg.detailSampleMaxError = cfg.ch * p.detailSampleMaxError;
+  cfg.tileSize = p.tileSize;
+  cfg.borderSize = TileBorderCells(p);
+  // A layer is at most 255 cells a side (DetourTileCache keeps sizes in bytes).
+  if (cfg.tileSize + 2 * cfg.borderSize > 255) {
+    const int fixed = 255 - 2 * cfg.borderSize;
+    if (fixed < 16) {
+      Log::Error("{}: agent radius {} m is too large for cell size {} m (tiles cannot hold its border)", where,
+                 p.agentRadius, p.cellSize);
+      return false;
+    }
+    Log::Error("{}: navmesh tile size {} with a {}-cell border is more than 255 cells; using {}", where, cfg.tileSize,
+               cfg.borderSize, fixed);
+    cfg.tileSize = fixed;
+  }
+  cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+  cfg.height = cfg.width;
   // Bounds of the triangles kept, not of every vertex: a stray or broken vertex must not widen the grid.
-  rcVcopy(cfg.bmin, verts + tris[0] * 3);
-  rcVcopy(cfg.bmax, verts + tris[0] * 3);
+  float bmin[3], bmax[3];
+  rcVcopy(bmin, verts + tris[0] * 3);
+  rcVcopy(bmax, verts + tris[0] * 3);
   for (int i : tris) {
-    rcVmin(cfg.bmin, verts + i * 3);
-    rcVmax(cfg.bmax, verts + i * 3);
+    rcVmin(bmin, verts + i * 3);
+    rcVmax(bmax, verts + i * 3);
   }
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  int gw = 0, gh = 0;
+  rcCalcGridSize(bmin, bmax, cfg.cs, &gw, &gh);
   // Recast keeps span heights in 13 bits and grid sizes in ints; refuse absurd worlds up front.
-  if (cfg.width <= 0 || cfg.height <= 0 || static_cast<int64_t>(cfg.width) * cfg.height > 64ll * 1024 * 1024 ||
-      (cfg.bmax[1] - cfg.bmin[1]) / cfg.ch > 8000.0f) {
-    Log::Error("{}: navmesh bounds {}x{} cells ({:.1f} m high) are too large for cell size {} / height {}", where,
-               cfg.width, cfg.height, cfg.bmax[1] - cfg.bmin[1], cfg.cs, cfg.ch);
+  if (gw <= 0 || gh <= 0 || static_cast<int64_t>(gw) * gh > 64ll * 1024 * 1024 || (bmax[1] - bmin[1]) / cfg.ch > 8000.0f) {
+    Log::Error("{}: navmesh bounds {}x{} cells ({:.1f} m high) are too large for cell size {} / height {}", where, gw,
+               gh, bmax[1] - bmin[1], cfg.cs, cfg.ch);
     return false;
   }
-
-  RecastContext ctx(where);
-  std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return false;
+  const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+  const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+  const float tcs = static_cast<float>(cfg.tileSize) * cfg.cs;
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
 
   // Slope decides what is walkable; authored areas then override walkable triangles only, so a
-  // "Jump" floor that is too steep stays unwalkable.
+  // "Jump" floor that is too steep stays unwalkable. Done once for all tiles.
   std::vector<unsigned char> areas(nt, RC_NULL_AREA);
+  RecastContext ctx(where);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris.data(), nt, areas.data());
   for (int t = 0; t < nt; ++t)
     if (areas[t] != RC_NULL_AREA) areas[t] = codes[t];
-  if (!rcRasterizeTriangles(&ctx, verts, nv, tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) return false;
-
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return false;
-  solid.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return false;
-
-  if (p.partition == NavMeshPartition::Monotone) {
-    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
-  } else {
-    if (!rcBuildDistanceField(&ctx, *chf)) return false;
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  // Each triangle's box across, to pick the triangles of a tile.
+  std::vector<float> triBox(static_cast<size_t>(nt) * 4);
+  for (int t = 0; t < nt; ++t) {
+    const float* a = verts + tris[t * 3] * 3;
+    const float* b = verts + tris[t * 3 + 1] * 3;
+    const float* c = verts + tris[t * 3 + 2] * 3;
+    triBox[t * 4 + 0] = std::min({a[0], b[0], c[0]});
+    triBox[t * 4 + 1] = std::min({a[2], b[2], c[2]});
+    triBox[t * 4 + 2] = std::max({a[0], b[0], c[0]});
+    triBox[t * 4 + 3] = std::max({a[2], b[2], c[2]});
   }
 
-  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) return false;
-  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
-  if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) return false;
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-  if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-    return false;
-  chf.reset();
-  cset.reset();
-  // Recast puts a flat surface's span top one cell above it (a span is at least one cell tall) and
-  // lifts detail vertices by one more cell. Lower the polygon grid's origin by one cell and the detail
-  // vertices by two, so the mesh lies on the surface it was built from and agents stand on the floor.
-  for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= 2.0f * cfg.ch;
+  NavMeshLayerCopier copier;
+  std::vector<int> tileTris;
+  std::vector<unsigned char> tileAreas;
+  for (int ty = 0; ty < th; ++ty) {
+    for (int tx = 0; tx < tw; ++tx) {
+      rcConfig tc = cfg;
+      rcVcopy(tc.bmin, bmin);
+      rcVcopy(tc.bmax, bmax);
+      tc.bmin[0] = bmin[0] + static_cast<float>(tx) * tcs - border;
+      tc.bmin[2] = bmin[2] + static_cast<float>(ty) * tcs - border;
+      tc.bmax[0] = bmin[0] + static_cast<float>(tx + 1) * tcs + border;
+      tc.bmax[2] = bmin[2] + static_cast<float>(ty + 1) * tcs + border;
+      tileTris.clear();
+      tileAreas.clear();
+      for (int t = 0; t < nt; ++t) {
+        if (triBox[t * 4 + 0] > tc.bmax[0] || triBox[t * 4 + 2] < tc.bmin[0] || triBox[t * 4 + 1] > tc.bmax[2] ||
+            triBox[t * 4 + 3] < tc.bmin[2])
+          continue;
+        tileTris.insert(tileTris.end(), &tris[t * 3], &tris[t * 3] + 3);
+        tileAreas.push_back(areas[t]);
+      }
+      if (tileTris.empty()) continue;
+      const int ntt = static_cast<int>(tileAreas.size());
 
-  if (pmesh->npolys == 0) {
+      std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+      if (!solid || !rcCreateHeightfield(&ctx, *solid, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch)) return false;
+      if (!rcRasterizeTriangles(&ctx, verts, nv, tileTris.data(), tileAreas.data(), ntt, *solid, tc.walkableClimb))
+        return false;
+      rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *solid);
+      rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *solid);
+      rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *solid);
+
+      std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+      if (!chf || !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *solid, *chf)) return false;
+      solid.reset();
+      if (!rcErodeWalkableArea(&ctx, tc.walkableRadius, *chf)) return false;
+
+      std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> lset(rcAllocHeightfieldLayerSet());
+      if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, tc.borderSize, tc.walkableHeight, *lset)) return false;
+      for (int i = 0; i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+        const rcHeightfieldLayer& layer = lset->layers[i];
+        dtTileCacheLayerHeader header{};
+        header.magic = DT_TILECACHE_MAGIC;
+        header.version = DT_TILECACHE_VERSION;
+        header.tx = tx;
+        header.ty = ty;
+        header.tlayer = i;
+        dtVcopy(header.bmin, layer.bmin);
+        dtVcopy(header.bmax, layer.bmax);
+        header.width = static_cast<unsigned char>(layer.width);
+        header.height = static_cast<unsigned char>(layer.height);
+        header.minx = static_cast<unsigned char>(layer.minx);
+        header.maxx = static_cast<unsigned char>(layer.maxx);
+        header.miny = static_cast<unsigned char>(layer.miny);
+        header.maxy = static_cast<unsigned char>(layer.maxy);
+        header.hmin = static_cast<unsigned short>(layer.hmin);
+        header.hmax = static_cast<unsigned short>(layer.hmax);
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtStatusFailed(dtBuildTileCacheLayer(&copier, &header, layer.heights, layer.areas, layer.cons, &data, &size))) {
+          Log::Error("{}: DetourTileCache could not store layer {} of tile ({}, {})", where, i, tx, ty);
+          return false;
+        }
+        out.layers.emplace_back(data, data + size);
+        dtFree(data);
+      }
+      if (lset->nlayers > kMaxLayersPerTile)
+        Log::Error("{}: navmesh tile ({}, {}) has {} floors above each other; only {} are kept", where, tx, ty,
+                   lset->nlayers, kMaxLayersPerTile);
+    }
+  }
+  if (out.layers.empty()) {
     Log::Error("{}: the geometry has no walkable surface for an agent of radius {} and height {}", where,
                p.agentRadius, p.agentHeight);
     return false;
   }
-  if (pmesh->nverts >= 0xffff) {
-    Log::Error("{}: the navmesh has {} vertices, more than one Detour tile holds", where, pmesh->nverts);
-    return false;
-  }
-
-  // Back from Recast area codes to our area indices; each polygon gets the flag bit of its area.
-  for (int i = 0; i < pmesh->npolys; ++i) {
-    if (pmesh->areas[i] == RC_WALKABLE_AREA) pmesh->areas[i] = NavMesh::kWalkable;
-    pmesh->flags[i] = AreaFlag(pmesh->areas[i]);
-  }
-
-  const int nlinks = static_cast<int>(in.links.size());
-  std::vector<float> linkVerts(nlinks * 6), linkRad(nlinks);
-  std::vector<unsigned short> linkFlags(nlinks);
-  std::vector<unsigned char> linkAreas(nlinks), linkDir(nlinks);
-  std::vector<unsigned int> linkIds(nlinks);
-  for (int i = 0; i < nlinks; ++i) {
-    const NavMeshLinkSource& l = in.links[i];
-    std::memcpy(&linkVerts[i * 6], &l.start.x, 3 * sizeof(float));
-    std::memcpy(&linkVerts[i * 6 + 3], &l.end.x, 3 * sizeof(float));
-    linkRad[i] = LinkSnapRadius(p);
-    const int area = (l.area >= 0 && l.area < NavMesh::kMaxAreas) ? l.area : NavMesh::kNotWalkable;
-    linkAreas[i] = static_cast<unsigned char>(area);
-    linkFlags[i] = AreaFlag(area);
-    linkDir[i] = l.biDirectional ? DT_OFFMESH_CON_BIDIR : 0;
-    linkIds[i] = static_cast<unsigned int>(i);
-  }
-
-  dtNavMeshCreateParams cp{};
-  cp.verts = pmesh->verts;
-  cp.vertCount = pmesh->nverts;
-  cp.polys = pmesh->polys;
-  cp.polyAreas = pmesh->areas;
-  cp.polyFlags = pmesh->flags;
-  cp.polyCount = pmesh->npolys;
-  cp.nvp = pmesh->nvp;
-  cp.detailMeshes = dmesh->meshes;
-  cp.detailVerts = dmesh->verts;
-  cp.detailVertsCount = dmesh->nverts;
-  cp.detailTris = dmesh->tris;
-  cp.detailTriCount = dmesh->ntris;
-  if (nlinks > 0) {
-    cp.offMeshConVerts = linkVerts.data();
-    cp.offMeshConRad = linkRad.data();
-    cp.offMeshConFlags = linkFlags.data();
-    cp.offMeshConAreas = linkAreas.data();
-    cp.offMeshConDir = linkDir.data();
-    cp.offMeshConUserID = linkIds.data();
-    cp.offMeshConCount = nlinks;
-  }
-  cp.walkableHeight = p.agentHeight;
-  cp.walkableRadius = p.agentRadius;
-  cp.walkableClimb = p.agentMaxClimb;
-  rcVcopy(cp.bmin, pmesh->bmin);
-  rcVcopy(cp.bmax, pmesh->bmax);
-  cp.bmin[1] -= cfg.ch;
-  cp.bmax[1] -= cfg.ch;
-  cp.cs = cfg.cs;
-  cp.ch = cfg.ch;
-  cp.buildBvTree = true;
-
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&cp, &data, &dataSize)) {
-    Log::Error("{}: Detour could not make navmesh data from {} polygons", where, pmesh->npolys);
-    return false;
-  }
-  tileData.assign(data, data + dataSize);
-  dtFree(data);
+  out.origin = Vector3(bmin[0], bmin[1], bmin[2]);
+  out.tileSize = cfg.tileSize;
+  out.tilesX = tw;
+  out.tilesZ = th;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The Recast build of a solo navmesh: world triangles (and the off-mesh links) in, one Detour tile
-// out. NavMeshData wraps the tile; the baker stores it. The input hash is what a baked file is
-// matched against.
+// The Recast build of a tiled navmesh: world triangles in, the heightfield layers of every tile out
+// (what DetourTileCache keeps, carves obstacles into and builds Detour tiles from). NavMeshData wraps
+// them in a tile cache; the baker stores them. The input hash is what a baked file is matched against.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,9 +44,24 @@ struct NavMeshBuildInput {
 /// Equal inputs give equal hashes on every platform; any change of them changes it.
 uint64_t ComputeNavMeshInputHash(const NavMeshBuildInput& input, const NavMeshBuildParams& params);
 
-/// Runs the Recast pipeline and makes Detour tile data. Returns false (logged at error level, naming
-/// `where`) on empty or malformed input or when Recast fails; `tileData` is then empty.
-bool BuildNavMeshTile(const NavMeshBuildInput& input, const NavMeshBuildParams& params, const std::string& where,
-                      std::vector<uint8_t>& tileData);
+/// The stored part of a tile cache: the grid of tiles and the heightfield layers Recast made for them.
+/// The rest of the tile cache's parameters follows from the build values (see NavMeshData).
+struct NavMeshTileLayers {
+  Vector3 origin{0, 0, 0};  ///< corner of tile (0, 0), at the bottom of the input's bounds
+  int tileSize = 0;         ///< cells a side (the setting, unless its border did not fit a layer)
+  int tilesX = 0, tilesZ = 0;
+  /// One DetourTileCache layer each (dtTileCacheLayerHeader, then the layer's grids as our
+  /// compressor stores them), in tile order.
+  std::vector<std::vector<uint8_t>> layers;
+};
+
+/// Runs the Recast pipeline tile by tile (params.tileSize cells a side) and stores each tile's
+/// heightfield layers. Returns false (logged at error level, naming `where`) on empty or malformed
+/// input, when the input has nothing walkable or when Recast fails; `out` is then empty.
+bool BuildNavMeshTileLayers(const NavMeshBuildInput& input, const NavMeshBuildParams& params, const std::string& where,
+                            NavMeshTileLayers& out);
+
+/// Grid border around each tile: Recast sees this many cells of the neighbours so tiles join cleanly.
+int TileBorderCells(const NavMeshBuildParams& params);
 
 }  // namespace Engine

@@ -3,10 +3,15 @@
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshInternal.h"
@@ -20,97 +25,55 @@ namespace {
 constexpr int kMaxQueryNodes = 4096;
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 512;
+// Carved obstacles per navmesh (a floor has a handful of machines).
+constexpr int kMaxObstacles = 256;
 
-// Detour trusts tile data completely; check the layout and every index it will follow before
-// handing a tile from a file to it, so a damaged bake is refused instead of crashing.
-bool TileLooksValid(const std::vector<uint8_t>& data, std::string& why) {
-  if (data.size() < sizeof(dtMeshHeader) || data.size() > 0x7fffffff) {
-    why = "too small";
+// DetourTileCache trusts layer data completely; check every layer from a file before handing it
+// over (sizes, the tile grid, and that the grid connections stay inside the layer), so a damaged
+// bake is refused instead of crashing.
+bool LayersLookValid(const NavMeshTileLayers& l, std::string& why) {
+  if (l.tileSize < 1 || l.tileSize > 255 || l.tilesX < 1 || l.tilesZ < 1 || l.tilesX > 4096 || l.tilesZ > 4096 ||
+      !std::isfinite(l.origin.x) || !std::isfinite(l.origin.y) || !std::isfinite(l.origin.z)) {
+    why = "bad tile grid";
     return false;
   }
-  dtMeshHeader h;
-  std::memcpy(&h, data.data(), sizeof(h));
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
-    why = "not Detour tile data of this version";
+  if (l.layers.empty()) {
+    why = "no layers";
     return false;
   }
-  const int counts[] = {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
-                        h.detailTriCount, h.bvNodeCount, h.offMeshConCount, h.offMeshBase};
-  for (int c : counts)
-    if (c < 0 || c > (1 << 24)) {
-      why = "bad element counts";
+  const size_t headerSize = dtAlign4(sizeof(dtTileCacheLayerHeader));
+  for (const std::vector<uint8_t>& data : l.layers) {
+    if (data.size() < headerSize) {
+      why = "a layer is too small";
       return false;
     }
-  const int64_t size = dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount) +
-                       dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount) +
-                       dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) +
-                       dtAlign4(sizeof(float) * 3 * h.detailVertCount) + dtAlign4(4 * h.detailTriCount) +
-                       dtAlign4(sizeof(dtBVNode) * h.bvNodeCount) +
-                       dtAlign4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
-  if (size != static_cast<int64_t>(data.size())) {
-    why = "its size does not match its header";
-    return false;
-  }
-  if (h.offMeshBase + h.offMeshConCount > h.polyCount || h.detailMeshCount > h.polyCount) {
-    why = "bad polygon ranges";
-    return false;
-  }
-  const uint8_t* p = data.data() + dtAlign4(sizeof(dtMeshHeader)) + dtAlign4(sizeof(float) * 3 * h.vertCount);
-  const auto* polys = reinterpret_cast<const dtPoly*>(p);
-  for (int i = 0; i < h.polyCount; ++i) {
-    const dtPoly& poly = polys[i];
-    if (poly.vertCount > DT_VERTS_PER_POLYGON || poly.vertCount < 2) {
-      why = "a polygon has a bad vertex count";
+    dtTileCacheLayerHeader h;
+    std::memcpy(&h, data.data(), sizeof(h));
+    if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION) {
+      why = "not DetourTileCache layer data of this version";
       return false;
     }
-    for (int j = 0; j < poly.vertCount; ++j) {
-      if (poly.verts[j] >= h.vertCount) {
-        why = "a polygon refers to a missing vertex";
-        return false;
-      }
-      const unsigned short nei = poly.neis[j];
-      if (!(nei & DT_EXT_LINK) && nei != 0 && nei > h.polyCount) {
-        why = "a polygon refers to a missing neighbour";
-        return false;
-      }
-    }
-  }
-  p += dtAlign4(sizeof(dtPoly) * h.polyCount) + dtAlign4(sizeof(dtLink) * h.maxLinkCount);
-  const auto* details = reinterpret_cast<const dtPolyDetail*>(p);
-  for (int i = 0; i < h.detailMeshCount; ++i) {
-    const dtPolyDetail& d = details[i];
-    if (static_cast<int64_t>(d.vertBase) + d.vertCount > h.detailVertCount ||
-        static_cast<int64_t>(d.triBase) + d.triCount > h.detailTriCount) {
-      why = "a detail mesh is out of range";
+    const int w = h.width, hh = h.height;
+    if (w < 1 || hh < 1 || w > l.tileSize || hh > l.tileSize || h.tx < 0 || h.tx >= l.tilesX || h.ty < 0 ||
+        h.ty >= l.tilesZ || h.tlayer < 0 || h.tlayer > 255 || h.minx > h.maxx || h.maxx >= w || h.miny > h.maxy ||
+        h.maxy >= hh || h.hmin > h.hmax) {
+      why = "a layer header does not add up";
       return false;
     }
-  }
-  p += dtAlign4(sizeof(dtPolyDetail) * h.detailMeshCount) + dtAlign4(sizeof(float) * 3 * h.detailVertCount);
-  const uint8_t* tris = p;
-  for (int i = 0; i < h.detailMeshCount; ++i) {
-    const dtPolyDetail& d = details[i];
-    const int limit = polys[i].vertCount + d.vertCount;
-    for (int t = 0; t < d.triCount; ++t)
-      for (int k = 0; k < 3; ++k)
-        if (tris[(d.triBase + t) * 4 + k] >= limit) {
-          why = "a detail triangle refers to a missing vertex";
+    if (data.size() != headerSize + static_cast<size_t>(w) * hh * 3) {
+      why = "a layer's size does not match its header";
+      return false;
+    }
+    const uint8_t* cons = data.data() + headerSize + static_cast<size_t>(w) * hh * 2;
+    for (int z = 0; z < hh; ++z)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t c = cons[x + z * w];
+        if (((c & 1) && x == 0) || ((c & 2) && z == hh - 1) || ((c & 4) && x == w - 1) || ((c & 8) && z == 0)) {
+          why = "a layer connects outside itself";
           return false;
         }
+      }
   }
-  p += dtAlign4(4 * h.detailTriCount);
-  const auto* nodes = reinterpret_cast<const dtBVNode*>(p);
-  for (int i = 0; i < h.bvNodeCount; ++i)
-    if (nodes[i].i >= h.polyCount || nodes[i].i < -h.bvNodeCount) {
-      why = "a bounding volume node is out of range";
-      return false;
-    }
-  p += dtAlign4(sizeof(dtBVNode) * h.bvNodeCount);
-  const auto* cons = reinterpret_cast<const dtOffMeshConnection*>(p);
-  for (int i = 0; i < h.offMeshConCount; ++i)
-    if (cons[i].poly < h.offMeshBase || cons[i].poly >= h.polyCount) {
-      why = "an off-mesh connection refers to a missing polygon";
-      return false;
-    }
   return true;
 }
 
@@ -119,24 +82,104 @@ bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) 
 
 }  // namespace
 
+// Sets our polygon flags on every tile the tile cache builds (at load and after each carve), adds the
+// off-mesh links and takes Recast's height offset off, as the solo build did.
+class NavMeshTileProcess final : public dtTileCacheMeshProcess {
+ public:
+  explicit NavMeshTileProcess(const NavMeshData& owner) : m_Owner(owner) {}
+
+  void SetLinks(const std::vector<NavMeshLinkSource>& links, const NavMeshBuildParams& p) {
+    const size_t n = links.size();
+    m_Verts.resize(n * 6);
+    m_Rad.assign(n, LinkSnapRadius(p));
+    m_Flags.assign(n, 0);
+    m_Areas.resize(n);
+    m_Dir.resize(n);
+    m_Ids.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+      const NavMeshLinkSource& l = links[i];
+      std::memcpy(&m_Verts[i * 6], &l.start.x, 3 * sizeof(float));
+      std::memcpy(&m_Verts[i * 6 + 3], &l.end.x, 3 * sizeof(float));
+      m_Areas[i] = static_cast<unsigned char>((l.area >= 0 && l.area < NavMesh::kMaxAreas) ? l.area : NavMesh::kNotWalkable);
+      m_Dir[i] = l.biDirectional ? DT_OFFMESH_CON_BIDIR : 0;
+      m_Ids[i] = static_cast<unsigned int>(i);
+    }
+  }
+
+  /// Moves a link's ends (already snapped onto the mesh, see FromTileLayers).
+  void SetLinkEnds(int i, const Vector3& start, const Vector3& end) {
+    std::memcpy(&m_Verts[i * 6], &start.x, 3 * sizeof(float));
+    std::memcpy(&m_Verts[i * 6 + 3], &end.x, 3 * sizeof(float));
+  }
+  bool withLinks = true;
+
+  void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+    // Layers keep Recast's area codes: walkable ground is 63, the authored areas 2..7 are themselves.
+    for (int i = 0; i < params->polyCount; ++i) {
+      if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = NavMesh::kWalkable;
+      polyFlags[i] = AreaFlag(polyAreas[i]);
+    }
+    // A layer's heights are span tops, one cell above the surface: lower the tile by one cell so the
+    // mesh lies on the geometry and agents stand on the floor.
+    params->bmin[1] -= params->ch;
+    params->bmax[1] -= params->ch;
+    // Detour clamps a query box to the tile's bounds: leave an agent's height of room above the top
+    // floor (as Recast's solo bounds did), or a point high above a flat tile would map onto it.
+    params->bmax[1] += params->walkableHeight;
+    params->buildBvTree = true;
+    // Every tile gets every link; Detour keeps those that start on it. Flags come from the links'
+    // state now, so a rebuilt tile keeps closed links closed and marked links marked.
+    const int n = static_cast<int>(m_Ids.size());
+    if (n == 0 || !withLinks) return;
+    for (int i = 0; i < n; ++i) m_Flags[i] = m_Owner.LinkFlags(i);
+    params->offMeshConVerts = m_Verts.data();
+    params->offMeshConRad = m_Rad.data();
+    params->offMeshConFlags = m_Flags.data();
+    params->offMeshConAreas = m_Areas.data();
+    params->offMeshConDir = m_Dir.data();
+    params->offMeshConUserID = m_Ids.data();
+    params->offMeshConCount = n;
+  }
+
+ private:
+  const NavMeshData& m_Owner;
+  std::vector<float> m_Verts, m_Rad;
+  std::vector<unsigned short> m_Flags;
+  std::vector<unsigned char> m_Areas, m_Dir;
+  std::vector<unsigned int> m_Ids;
+};
+
+struct NavMeshData::Carving {
+  explicit Carving(const NavMeshData& owner) : process(owner) {}
+  ~Carving() { dtFreeTileCache(cache); }
+  NavMeshLayerCopier copier;
+  dtTileCacheAlloc alloc;
+  NavMeshTileProcess process;
+  dtTileCache* cache = nullptr;
+};
+
+NavMeshData::NavMeshData() = default;
+
 NavMeshData::~NavMeshData() {
   dtFreeNavMeshQuery(m_Query);
   dtFreeNavMesh(m_NavMesh);
 }
 
+dtTileCache* NavMeshData::tileCache() const { return m_Carving ? m_Carving->cache : nullptr; }
+
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshBuildInput& input, const NavMeshBuildParams& params,
                                                 std::string name) {
   const NavMeshBuildParams p = ValidateBuildParams(params, name);
-  std::vector<uint8_t> tile;
-  if (!BuildNavMeshTile(input, p, name, tile)) return nullptr;
-  return FromTileData(std::move(tile), input, p, ComputeNavMeshInputHash(input, p), std::move(name));
+  NavMeshTileLayers layers;
+  if (!BuildNavMeshTileLayers(input, p, name, layers)) return nullptr;
+  return FromTileLayers(std::move(layers), input, p, ComputeNavMeshInputHash(input, p), std::move(name));
 }
 
-std::unique_ptr<NavMeshData> NavMeshData::FromTileData(std::vector<uint8_t> tileData, const NavMeshBuildInput& input,
-                                                       const NavMeshBuildParams& params, uint64_t inputHash,
-                                                       std::string name) {
+std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layers, const NavMeshBuildInput& input,
+                                                         const NavMeshBuildParams& params, uint64_t inputHash,
+                                                         std::string name) {
   std::string why;
-  if (!TileLooksValid(tileData, why)) {
+  if (!LayersLookValid(layers, why)) {
     Log::Error("{}: navmesh data refused: {}", name, why);
     return nullptr;
   }
@@ -144,18 +187,82 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileData(std::vector<uint8_t> tile
   d->m_Name = std::move(name);
   d->m_InputHash = inputHash;
   d->m_Params = params;
-  d->m_TileData = std::move(tileData);
+  d->m_Layers = std::move(layers);
   const float across = std::max(params.agentRadius * 2.0f, params.cellSize * 2.0f) + params.cellSize;
   d->m_QueryExtents = Vector3(across, std::max(params.agentHeight, params.agentMaxClimb * 2.0f), across);
+  d->m_Links.resize(input.links.size());
+  for (size_t i = 0; i < input.links.size(); ++i) {
+    d->m_Links[i].source = input.links[i];
+    d->m_Links[i].open = input.links[i].activated;
+  }
 
-  // Detour keeps (and writes run-time links and flags into) its own copy of the tile.
-  auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(d->m_TileData.size()), DT_ALLOC_PERM));
-  if (!copy) return nullptr;
-  std::memcpy(copy, d->m_TileData.data(), d->m_TileData.size());
+  const NavMeshTileLayers& L = d->m_Layers;
+  const int layerCount = static_cast<int>(L.layers.size());
+  dtTileCacheParams tcp{};
+  dtVcopy(tcp.orig, &L.origin.x);
+  tcp.cs = params.cellSize;
+  tcp.ch = params.cellHeight;
+  tcp.width = L.tileSize;
+  tcp.height = L.tileSize;
+  tcp.walkableHeight = params.agentHeight;
+  tcp.walkableRadius = params.agentRadius;
+  tcp.walkableClimb = params.agentMaxClimb;
+  tcp.maxSimplificationError = params.edgeMaxError;
+  tcp.maxTiles = std::max(layerCount, 1);
+  tcp.maxObstacles = kMaxObstacles;
+  d->m_Carving = std::make_unique<Carving>(*d);
+  Carving& c = *d->m_Carving;
+  c.process.SetLinks(input.links, params);
+  c.cache = dtAllocTileCache();
+  if (!c.cache || dtStatusFailed(c.cache->init(&tcp, &c.alloc, &c.copier, &c.process))) {
+    Log::Error("{}: could not make the navmesh tile cache", d->m_Name);
+    return nullptr;
+  }
+
+  // Detour packs tile, polygon and salt into 32-bit refs and wants 10 salt bits at least.
+  const int tileBits = std::max(1, static_cast<int>(std::ceil(std::log2(static_cast<double>(std::max(layerCount, 2))))));
+  if (tileBits > 20) {
+    Log::Error("{}: the navmesh has {} tile layers, more than a navmesh holds", d->m_Name, layerCount);
+    return nullptr;
+  }
+  dtNavMeshParams np{};
+  dtVcopy(np.orig, &L.origin.x);
+  np.tileWidth = static_cast<float>(L.tileSize) * params.cellSize;
+  np.tileHeight = np.tileWidth;
+  np.maxTiles = 1 << tileBits;
+  np.maxPolys = 1 << (22 - tileBits);
   d->m_NavMesh = dtAllocNavMesh();
-  if (!d->m_NavMesh || dtStatusFailed(d->m_NavMesh->init(copy, static_cast<int>(d->m_TileData.size()), DT_TILE_FREE_DATA))) {
-    dtFree(copy);  // a tile Detour did not add is not Detour's to free
-    Log::Error("{}: Detour refused the navmesh data", d->m_Name);
+  if (!d->m_NavMesh || dtStatusFailed(d->m_NavMesh->init(&np))) {
+    Log::Error("{}: Detour refused the navmesh parameters", d->m_Name);
+    return nullptr;
+  }
+  for (const std::vector<uint8_t>& layer : L.layers) {
+    // The tile cache keeps (and frees) its own copy of each layer.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
+    if (!copy) return nullptr;
+    std::memcpy(copy, layer.data(), layer.size());
+    if (dtStatusFailed(c.cache->addTile(copy, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(copy);  // a tile the cache did not add is not the cache's to free
+      Log::Error("{}: the navmesh tile cache refused a layer (two layers at one place?)", d->m_Name);
+      return nullptr;
+    }
+  }
+  // Detour attaches a link's start only to polygons of the tile the start lies in. A start placed at
+  // a ledge lies a radius off the mesh and may fall in the next tile, so the tiles are first built
+  // without links, each end is snapped onto the mesh as Detour snaps it on a single tile (within the
+  // link radius across and the climb up or down), and the tiles of the snapped starts are built again
+  // with the links.
+  const bool anyLinks = !input.links.empty();
+  c.process.withLinks = !anyLinks;
+  for (int tz = 0; tz < L.tilesZ; ++tz)
+    for (int tx = 0; tx < L.tilesX; ++tx)
+      if (dtStatusFailed(c.cache->buildNavMeshTilesAt(tx, tz, d->m_NavMesh))) {
+        Log::Error("{}: Detour could not build navmesh tile ({}, {})", d->m_Name, tx, tz);
+        return nullptr;
+      }
+  if (d->polygonCount() == 0) {
+    Log::Error("{}: the geometry has no walkable surface for an agent of radius {} and height {}", d->m_Name,
+               params.agentRadius, params.agentHeight);
     return nullptr;
   }
   d->m_Query = dtAllocNavMeshQuery();
@@ -163,56 +270,176 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileData(std::vector<uint8_t> tile
     Log::Error("{}: could not make a navmesh query", d->m_Name);
     return nullptr;
   }
-
-  // Attach the links by their user id (the index in the input) and see which ends found the mesh.
-  const dtNavMesh* nav = d->m_NavMesh;
-  const dtMeshTile* tile = nav->getTile(0);
-  d->m_Links.resize(input.links.size());
-  d->m_LinkOfPoly.assign(tile->header->polyCount, -1);
-  for (size_t i = 0; i < input.links.size(); ++i) d->m_Links[i].source = input.links[i];
-  const dtPolyRef base = nav->getPolyRefBase(tile);
-  for (int j = 0; j < tile->header->offMeshConCount; ++j) {
-    const dtOffMeshConnection& con = tile->offMeshCons[j];
-    if (con.userId >= d->m_Links.size()) continue;
-    Link& l = d->m_Links[con.userId];
-    l.polyRef = base | static_cast<dtPolyRef>(con.poly);
-    d->m_LinkOfPoly[con.poly] = static_cast<int>(con.userId);
-    bool startOn = false, endOn = false;
-    const dtPoly& poly = tile->polys[con.poly];
-    for (unsigned k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
-      if (tile->links[k].edge == 0) startOn = true;
-      if (tile->links[k].edge == 1) endOn = true;
+  if (anyLinks) {
+    const float rad = LinkSnapRadius(params);
+    const Vector3 ext(rad, params.agentMaxClimb, rad);
+    dtQueryFilter all;  // every polygon: only ground exists yet
+    auto snap = [&](const Vector3& p) {
+      uint32_t ref;
+      Vector3 n;
+      if (!d->FindNearest(p, ext, all, ref, n)) return p;
+      return (n.x - p.x) * (n.x - p.x) + (n.z - p.z) * (n.z - p.z) <= rad * rad ? n : p;
+    };
+    std::vector<std::pair<int, int>> tiles;
+    for (size_t i = 0; i < input.links.size(); ++i) {
+      const Vector3 start = snap(input.links[i].start);
+      c.process.SetLinkEnds(static_cast<int>(i), start, snap(input.links[i].end));
+      int tx = 0, tz = 0;
+      d->m_NavMesh->calcTileLoc(&start.x, &tx, &tz);
+      tiles.emplace_back(tx, tz);
     }
-    l.connected = startOn && endOn;
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    c.process.withLinks = true;
+    for (const auto& [tx, tz] : tiles)
+      if (tx >= 0 && tz >= 0 && tx < L.tilesX && tz < L.tilesZ) c.cache->buildNavMeshTilesAt(tx, tz, d->m_NavMesh);
   }
-  for (size_t i = 0; i < d->m_Links.size(); ++i) {
-    Link& l = d->m_Links[i];
-    l.open = l.source.activated;
-    if (!l.connected) {
-      const Vector3& s = l.source.start;
-      const Vector3& e = l.source.end;
-      Log::Error("{}: off-mesh link '{}' from ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, {:.2f}, {:.2f}) does not touch the "
-                 "navmesh at {} (an end must lie within {:.2f} m across and {:.2f} m up or down of a walkable "
-                 "surface); it is not used",
-                 d->m_Name, l.source.name, s.x, s.y, s.z, e.x, e.y, e.z, l.polyRef ? "one end" : "its start",
-                 LinkSnapRadius(params), params.agentMaxClimb);
-    }
-    d->ApplyLinkFlags(static_cast<int>(i));
+
+  d->RefreshLinks();
+  for (const Link& l : d->m_Links) {
+    if (l.connected) continue;
+    const Vector3& s = l.source.start;
+    const Vector3& e = l.source.end;
+    Log::Error("{}: off-mesh link '{}' from ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, {:.2f}, {:.2f}) does not touch the "
+               "navmesh at {} (an end must lie within {:.2f} m across and {:.2f} m up or down of a walkable "
+               "surface); it is not used",
+               d->m_Name, l.source.name, s.x, s.y, s.z, e.x, e.y, e.z, l.polyRef ? "one end" : "its start",
+               LinkSnapRadius(params), params.agentMaxClimb);
   }
   return d;
 }
 
+void NavMeshData::RefreshLinks() {
+  for (Link& l : m_Links) {
+    l.polyRef = 0;
+    l.polyRefs.clear();
+    l.connected = false;
+  }
+  const dtNavMesh* nav = m_NavMesh;
+  for (int t = 0; t < nav->getMaxTiles(); ++t) {
+    const dtMeshTile* tile = nav->getTile(t);
+    if (!tile || !tile->header) continue;
+    const dtPolyRef base = nav->getPolyRefBase(tile);
+    for (int j = 0; j < tile->header->offMeshConCount; ++j) {
+      const dtOffMeshConnection& con = tile->offMeshCons[j];
+      if (con.userId >= m_Links.size()) continue;
+      Link& l = m_Links[con.userId];
+      const dtPolyRef ref = base | static_cast<dtPolyRef>(con.poly);
+      if (!l.polyRef) l.polyRef = ref;
+      l.polyRefs.push_back(ref);
+      bool startOn = false, endOn = false;
+      const dtPoly& poly = tile->polys[con.poly];
+      for (unsigned k = poly.firstLink; k != DT_NULL_LINK; k = tile->links[k].next) {
+        if (tile->links[k].edge == 0) startOn = true;
+        if (tile->links[k].edge == 1) endOn = true;
+      }
+      if (startOn && endOn) l.connected = true;
+    }
+  }
+}
+
 int NavMeshData::polygonCount() const {
-  const dtMeshTile* tile = static_cast<const dtNavMesh*>(m_NavMesh)->getTile(0);
-  return tile && tile->header ? tile->header->polyCount : 0;
+  const dtNavMesh* nav = m_NavMesh;
+  int n = 0;
+  for (int t = 0; t < nav->getMaxTiles(); ++t)
+    if (const dtMeshTile* tile = nav->getTile(t); tile && tile->header) n += tile->header->polyCount;
+  return n;
+}
+
+int NavMeshData::tileCount() const {
+  const dtNavMesh* nav = m_NavMesh;
+  int n = 0;
+  for (int t = 0; t < nav->getMaxTiles(); ++t)
+    if (const dtMeshTile* tile = nav->getTile(t); tile && tile->header) ++n;
+  return n;
 }
 
 Vector3 NavMeshData::boundsMin() const {
-  return ToVec(static_cast<const dtNavMesh*>(m_NavMesh)->getTile(0)->header->bmin);
+  const dtNavMesh* nav = m_NavMesh;
+  Vector3 b(std::numeric_limits<float>::max());
+  for (int t = 0; t < nav->getMaxTiles(); ++t)
+    if (const dtMeshTile* tile = nav->getTile(t); tile && tile->header) b = glm::min(b, ToVec(tile->header->bmin));
+  return b;
 }
 
 Vector3 NavMeshData::boundsMax() const {
-  return ToVec(static_cast<const dtNavMesh*>(m_NavMesh)->getTile(0)->header->bmax);
+  const dtNavMesh* nav = m_NavMesh;
+  Vector3 b(-std::numeric_limits<float>::max());
+  for (int t = 0; t < nav->getMaxTiles(); ++t)
+    if (const dtMeshTile* tile = nav->getTile(t); tile && tile->header) b = glm::max(b, ToVec(tile->header->bmax));
+  return b;
+}
+
+// --- Obstacles ---------------------------------------------------------------------------------
+
+uint32_t NavMeshData::AddObstacle(const NavMeshCarveShape& shape, const std::string& who) {
+  dtTileCache* cache = tileCache();
+  if (!cache) return 0;
+  const NavMeshBuildParams& p = m_Params;
+  if (!Finite(shape.center) || !Finite(shape.halfExtents) || !std::isfinite(shape.yaw) || !std::isfinite(shape.radius) ||
+      !std::isfinite(shape.height)) {
+    Log::Error("{}: obstacle '{}' has a position or size that is not a number; it is not carved", m_Name, who);
+    return 0;
+  }
+  // Agents keep one radius from the obstacle, as from walls; a surface under it within an agent's
+  // height is covered (the agent would not fit), and the layer heights sit one cell above the floor.
+  const float r = p.agentRadius;
+  const float top = shape.center.y + (shape.box ? std::abs(shape.halfExtents.y) : std::abs(shape.height) * 0.5f) + p.cellHeight;
+  const float bottom = shape.center.y - (shape.box ? std::abs(shape.halfExtents.y) : std::abs(shape.height) * 0.5f) -
+                       p.agentHeight;
+  dtObstacleRef ref = 0;
+  auto add = [&]() -> dtStatus {
+    if (shape.box) {
+      const float c[3] = {shape.center.x, (top + bottom) * 0.5f, shape.center.z};
+      const float h[3] = {std::abs(shape.halfExtents.x) + r, (top - bottom) * 0.5f, std::abs(shape.halfExtents.z) + r};
+      return cache->addBoxObstacle(c, h, shape.yaw, &ref);
+    }
+    const float pos[3] = {shape.center.x, bottom, shape.center.z};
+    return cache->addObstacle(pos, std::abs(shape.radius) + r, top - bottom, &ref);
+  };
+  dtStatus st = add();
+  if (dtStatusFailed(st) && dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+    UpdateObstacles();  // the request queue is full: carry the queued changes out first
+    st = add();
+  }
+  if (dtStatusFailed(st) || !ref) {
+    Log::Error("{}: obstacle '{}' cannot be carved: the navmesh holds {} obstacles at most", m_Name, who,
+               kMaxObstacles);
+    return 0;
+  }
+  ++m_ObstacleCount;
+  m_UpToDate = false;
+  return ref;
+}
+
+void NavMeshData::RemoveObstacle(uint32_t id) {
+  dtTileCache* cache = tileCache();
+  if (!cache || !id) return;
+  dtStatus st = cache->removeObstacle(id);
+  if (dtStatusFailed(st) && dtStatusDetail(st, DT_BUFFER_TOO_SMALL)) {
+    UpdateObstacles();
+    st = cache->removeObstacle(id);
+  }
+  if (dtStatusFailed(st)) return;
+  --m_ObstacleCount;
+  m_UpToDate = false;
+}
+
+bool NavMeshData::UpdateObstacles(int maxTileBuilds) {
+  dtTileCache* cache = tileCache();
+  if (!cache || m_UpToDate) return true;
+  bool upToDate = false;
+  // Each call takes the queued requests and rebuilds one touched tile.
+  for (int n = 0; !upToDate && (maxTileBuilds <= 0 || n < maxTileBuilds); ++n) {
+    if (dtStatusFailed(cache->update(0.0f, m_NavMesh, &upToDate))) {
+      Log::Error("{}: a navmesh tile could not be rebuilt around obstacles", m_Name);
+      upToDate = true;  // do not retry the same failure every frame
+    }
+    ++m_TileVersion;
+  }
+  m_UpToDate = upToDate;
+  RefreshLinks();
+  return upToDate;
 }
 
 void NavMeshData::ApplyAreaCosts(dtQueryFilter& filter) const {
@@ -314,11 +541,9 @@ bool NavMeshData::CalculatePath(const Vector3& source, const Vector3& target, in
 
 int NavMeshData::LinkIndexOfPoly(uint32_t polyRef) const {
   if (!polyRef) return -1;
-  const dtMeshTile* tile = nullptr;
-  const dtPoly* poly = nullptr;
-  if (dtStatusFailed(m_NavMesh->getTileAndPolyByRef(polyRef, &tile, &poly))) return -1;
-  const auto index = static_cast<size_t>(poly - tile->polys);
-  return index < m_LinkOfPoly.size() ? m_LinkOfPoly[index] : -1;
+  const dtOffMeshConnection* con = m_NavMesh->getOffMeshConnectionByRef(polyRef);
+  if (!con || con->userId >= m_Links.size()) return -1;
+  return static_cast<int>(con->userId);
 }
 
 int NavMeshData::FindLink(const OffMeshLink* component) const {
@@ -342,11 +567,14 @@ OffMeshLinkData NavMeshData::LinkData(int index, const Vector3& start, const Vec
   return d;
 }
 
-void NavMeshData::ApplyLinkFlags(int index) {
+uint16_t NavMeshData::LinkFlags(int index) const {
   const Link& l = m_Links[index];
-  if (!l.polyRef) return;
-  const uint16_t flags = l.open ? static_cast<uint16_t>(AreaFlag(l.source.area) | l.markBit) : 0;
-  m_NavMesh->setPolyFlags(l.polyRef, flags);
+  return l.open ? static_cast<uint16_t>(AreaFlag(l.source.area) | l.markBit) : 0;
+}
+
+void NavMeshData::ApplyLinkFlags(int index) {
+  const uint16_t flags = LinkFlags(index);
+  for (uint32_t ref : m_Links[index].polyRefs) m_NavMesh->setPolyFlags(ref, flags);
 }
 
 void NavMeshData::SetLinkOpen(int index, bool open) {

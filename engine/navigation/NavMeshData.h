@@ -1,7 +1,8 @@
 #pragma once
-// One built navmesh: a single Detour tile with its query object, the off-mesh links it was built
-// with, and the build values and input hash it came from. Made by Build (Recast) or by reading a
-// bake (NavMeshBake.h); NavigationSystem keeps one per map scene.
+// One built navmesh: a tiled Detour navmesh kept by a DetourTileCache (the heightfield layers of every
+// tile, from which the tiles are rebuilt when obstacles are carved), its query object, the off-mesh
+// links it was built with, and the build values and input hash it came from. Made by Build (Recast)
+// or by reading a bake (NavMeshBake.h); NavigationSystem keeps one per map scene.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +15,21 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
+class dtTileCache;
 
 namespace Engine {
+
+/// An obstacle carved out of a navmesh, in world space (what a NavMeshObstacle occupies): a box
+/// turned about the vertical axis, or an upright cylinder. The navmesh keeps agents one agent radius
+/// away from it, as from walls.
+struct NavMeshCarveShape {
+  bool box = true;
+  Vector3 center{0, 0, 0};
+  Vector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< box
+  float yaw = 0.0f;                       ///< box: turn about +Y (the engine's) [Units: radians]
+  float radius = 0.5f;                    ///< cylinder [Units: m]
+  float height = 2.0f;                    ///< cylinder, centred on `center` [Units: m]
+};
 
 class NavMeshData {
  public:
@@ -23,6 +37,7 @@ class NavMeshData {
   struct Link {
     NavMeshLinkSource source;
     uint32_t polyRef = 0;    ///< Detour off-mesh connection polygon; 0 if Detour did not keep it
+    std::vector<uint32_t> polyRefs;  ///< every copy (a start between two floors' layers is in both)
     bool connected = false;  ///< both ends attached to polygons
     bool open = true;        ///< activated (for everyone)
     uint16_t markBit = 0;    ///< set while some agents exclude this link
@@ -36,18 +51,21 @@ class NavMeshData {
   /// Builds with Recast. Null (logged at error level) if the input has nothing walkable.
   static std::unique_ptr<NavMeshData> Build(const NavMeshBuildInput& input, const NavMeshBuildParams& params,
                                             std::string name);
-  /// Wraps tile data made by BuildNavMeshTile (or read from a bake; see NavMeshBake.h). The links of
-  /// `input` are attached by index. Null (logged) if the data is not a valid Detour tile.
-  static std::unique_ptr<NavMeshData> FromTileData(std::vector<uint8_t> tileData, const NavMeshBuildInput& input,
-                                                   const NavMeshBuildParams& params, uint64_t inputHash,
-                                                   std::string name);
+  /// Makes the tile cache and the Detour tiles from layers made by BuildNavMeshTileLayers (or read from
+  /// a bake; see NavMeshBake.h). The links of `input` are attached by index. Null (logged) if the
+  /// layers are not valid tile cache layers for `params`.
+  static std::unique_ptr<NavMeshData> FromTileLayers(NavMeshTileLayers layers, const NavMeshBuildInput& input,
+                                                     const NavMeshBuildParams& params, uint64_t inputHash,
+                                                     std::string name);
 
   const std::string& name() const { return m_Name; }
   uint64_t inputHash() const { return m_InputHash; }
   const NavMeshBuildParams& params() const { return m_Params; }
-  /// The tile exactly as built (before any run-time flag change): what a bake stores.
-  const std::vector<uint8_t>& tileData() const { return m_TileData; }
+  /// The layers exactly as built (before any obstacle or run-time flag change): what a bake stores.
+  const NavMeshTileLayers& tileLayers() const { return m_Layers; }
+  /// Polygons over every Detour tile (off-mesh connections included).
   int polygonCount() const;
+  int tileCount() const;
   Vector3 boundsMin() const;
   Vector3 boundsMax() const;
 
@@ -81,21 +99,44 @@ class NavMeshData {
   uint16_t AcquireLinkMark(int index);
   void ReleaseLinkMark(int index);
 
+  // Carved obstacles (DetourTileCache). Adding, moving and removing queue the change; the tiles it
+  // touches are rebuilt by UpdateObstacles.
+  /// Queues an obstacle; its id, or 0 (logged) when the tile cache has no room or the shape is bad.
+  uint32_t AddObstacle(const NavMeshCarveShape& shape, const std::string& who);
+  void RemoveObstacle(uint32_t id);
+  /// Rebuilds the tiles of queued obstacle changes: at most `maxTileBuilds` tiles (0: until none is
+  /// left). True when the navmesh is up to date with every obstacle.
+  bool UpdateObstacles(int maxTileBuilds = 0);
+  bool obstaclesUpToDate() const { return m_UpToDate; }
+  int obstacleCount() const { return m_ObstacleCount; }
+  /// Counts tile rebuilds; polygon refs taken before a change may no longer be valid.
+  uint32_t tileVersion() const { return m_TileVersion; }
+
   dtNavMesh* navMesh() const { return m_NavMesh; }
   dtNavMeshQuery* query() const { return m_Query; }
+  dtTileCache* tileCache() const;
 
  private:
-  NavMeshData() = default;
+  friend class NavMeshTileProcess;
+  struct Carving;
+  NavMeshData();
   void ApplyLinkFlags(int index);
+  /// Flags of a link's polygon now (its area bit and mark, or none when closed).
+  uint16_t LinkFlags(int index) const;
+  /// Finds the links' polygons again (after tiles were built) and whether their ends attach.
+  void RefreshLinks();
 
   std::string m_Name;
   uint64_t m_InputHash = 0;
   NavMeshBuildParams m_Params;
-  std::vector<uint8_t> m_TileData;
+  NavMeshTileLayers m_Layers;
   std::vector<Link> m_Links;
-  std::vector<int> m_LinkOfPoly;  // by polygon index in the tile; -1 for plain polygons
   Vector3 m_QueryExtents{1, 2, 1};
   uint16_t m_MarksInUse = 0;
+  bool m_UpToDate = true;
+  int m_ObstacleCount = 0;
+  uint32_t m_TileVersion = 0;
+  std::unique_ptr<Carving> m_Carving;  // declared before the navmesh: freed after it
   dtNavMesh* m_NavMesh = nullptr;
   dtNavMeshQuery* m_Query = nullptr;
 };

@@ -54,7 +54,8 @@ std::string WriteGeometryDump(const NavMeshBuildInput& in, const NavMeshBuildPar
                    {"m_MaxVertsPerPoly", p.maxVertsPerPoly},
                    {"m_DetailSampleDistance", p.detailSampleDistance},
                    {"m_DetailSampleMaxError", p.detailSampleMaxError},
-                   {"m_Partition", p.partition == NavMeshPartition::Monotone ? "Monotone" : "Watershed"}};
+                   {"m_Partition", p.partition == NavMeshPartition::Monotone ? "Monotone" : "Watershed"},
+                   {"m_TileSize", p.tileSize}};
   Json verts = Json::array();
   for (const Vector3& v : in.vertices) verts.push_back(Vec(v));
   j["vertices"] = std::move(verts);
@@ -100,6 +101,7 @@ bool ReadGeometryDump(std::string_view text, const std::string& where, NavMeshBu
     ReadNumber(s, "m_MaxVertsPerPoly", p.maxVertsPerPoly, where);
     ReadNumber(s, "m_DetailSampleDistance", p.detailSampleDistance, where);
     ReadNumber(s, "m_DetailSampleMaxError", p.detailSampleMaxError, where);
+    ReadNumber(s, "m_TileSize", p.tileSize, where);
     if (s.contains("m_Partition"))
       p.partition = s["m_Partition"] == "Monotone" ? NavMeshPartition::Monotone : NavMeshPartition::Watershed;
   }

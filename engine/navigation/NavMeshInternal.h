@@ -6,7 +6,10 @@
 //               area mask. A polygon with no bits (a closed link) passes no filter.
 //   bits 8..15  link marks: a link closed for some agents carries one mark bit; those agents' crowd
 //               filters exclude it (NavMeshAgent::ActivateCurrentOffMeshLink(false)).
+#include <DetourTileCacheBuilder.h>
+
 #include <cstdint>
+#include <cstring>
 
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
@@ -14,7 +17,7 @@
 namespace Engine {
 
 /// Bumped whenever the build or the tile layout changes, so older bakes stop matching.
-inline constexpr uint32_t kNavMeshBuildVersion = 1;
+inline constexpr uint32_t kNavMeshBuildVersion = 2;
 
 inline constexpr uint16_t kAreaFlagsMask = 0x00ff;
 inline constexpr int kFirstLinkMarkBit = 8;
@@ -32,5 +35,27 @@ inline uint16_t IncludeFlags(int areaMask) { return static_cast<uint16_t>(static
 /// How far (across) a link end may be from the navmesh and still attach to it. Walls and ledges are
 /// eroded by the agent radius, so an end placed at a ledge lies about one radius outside the mesh.
 inline float LinkSnapRadius(const NavMeshBuildParams& p) { return p.agentRadius * 2.0f + p.cellSize * 2.0f; }
+
+/// Heightfield layers are kept as they are: DetourTileCache asks for a compressor, but a layer of a
+/// 48-cell tile is about 9 KB, a map has a few dozen, and bakes are read once per floor load; a copy
+/// costs nothing to decode where a real compressor would add work to every load and every carve
+/// (each obstacle change decompresses the tiles it touches) for a few hundred KB saved on disk.
+struct NavMeshLayerCopier final : dtTileCacheCompressor {
+  int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+  dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                    const int maxCompressedSize, int* compressedSize) override {
+    if (bufferSize > maxCompressedSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+    *compressedSize = bufferSize;
+    return DT_SUCCESS;
+  }
+  dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                      const int maxBufferSize, int* bufferSize) override {
+    if (compressedSize < 0 || compressedSize > maxBufferSize) return DT_FAILURE | DT_BUFFER_TOO_SMALL;
+    std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+    *bufferSize = compressedSize;
+    return DT_SUCCESS;
+  }
+};
 
 }  // namespace Engine

@@ -16,14 +16,28 @@
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshInstance.h"
 #include "engine/navigation/NavMeshInternal.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
 
 namespace Engine {
 namespace {
 
 NavigationSystem* s_Instance = nullptr;
+
+// Tiles rebuilt per navmesh per frame for obstacles that appear, move or go during play (one tile is
+// a fraction of a millisecond; a moving machine touches two to four).
+constexpr int kTileBuildsPerFrame = 8;
+
+// Whether `object` or one of its parents has a carving obstacle: its colliders are carved instead of
+// being navmesh input.
+bool UnderCarvingObstacle(const SceneObject* object) {
+  for (const SceneObject* o = object; o; o = o->Parent())
+    for (const NavMeshObstacle* ob : o->GetComponents<NavMeshObstacle>())
+      if (ob->m_Carve && ob->enabled()) return true;
+  return false;
+}
 
 // Avoidance qualities Low, Medium, Good, High (crowd avoidance slots 0..3): how many velocity samples
 // the adaptive sampler tries. Each step up roughly doubles the cost of an agent with neighbours.
@@ -102,6 +116,17 @@ void NavMeshInstance::ApplyCosts() {
 
 // --- NavigationSystem --------------------------------------------------------------------------
 
+struct NavigationSystem::ObstacleEntry {
+  NavMeshObstacle* obstacle = nullptr;
+  struct Cut {
+    NavMeshInstance* instance;
+    uint32_t id;
+  };
+  std::vector<Cut> cuts;  // where it is carved now
+  NavMeshCarveShape shape;  // the shape carved
+  bool carved = false;
+};
+
 NavigationSystem::NavigationSystem() : NavigationSystem(Settings{}) {}
 
 NavigationSystem::NavigationSystem(const Settings& settings) : m_Settings(settings) {
@@ -113,12 +138,15 @@ NavigationSystem::NavigationSystem(const Settings& settings) : m_Settings(settin
   // Agents enabled before the system existed join now.
   for (NavMeshAgent* agent : FindObjectsOfType<NavMeshAgent>())
     if (agent->isActiveAndEnabled()) Register(agent);
+  for (NavMeshObstacle* obstacle : FindObjectsOfType<NavMeshObstacle>())
+    if (obstacle->isActiveAndEnabled()) RegisterObstacle(obstacle);
 }
 
 NavigationSystem::~NavigationSystem() {
   SceneManager::sceneLoaded().Remove({this, &NavigationSystem::OnSceneLoaded});
   for (auto& inst : m_Instances)
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(inst->agents)) a->Unbind();
+  m_Obstacles.clear();
   m_Instances.clear();
   if (s_Instance == this) s_Instance = nullptr;
 }
@@ -137,11 +165,14 @@ void NavigationSystem::Shutdown() {
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(inst->agents)) a->Unbind();
   m_Instances.clear();
   m_Unbound.clear();
+  m_Obstacles.clear();
 }
 
 void NavigationSystem::AfterUpdate() { Step(Time::deltaTime()); }
 
 void NavigationSystem::Step(float dt) {
+  // Obstacles are carved while paused too: the navmesh should be right when time goes on.
+  if (!m_Obstacles.empty()) SyncObstacles(kTileBuildsPerFrame);
   if (!m_Unbound.empty() && !m_Instances.empty())
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m_Unbound)) TryBind(a, true);
   if (!(dt > 0.0f)) return;  // paused: nothing moves
@@ -178,7 +209,12 @@ NavMeshData* NavigationSystem::AddNavMesh(std::unique_ptr<NavMeshData> data, Sce
     inst->linkEnds.push_back(con ? Vector3(con->pos[3], con->pos[4], con->pos[5]) : l.source.end);
   }
   NavMeshData* raw = inst->data.get();
+  NavMeshInstance& added = *inst;
   m_Instances.push_back(std::move(inst));
+  // Obstacles already in place (a floor's machines) are carved before anything asks for a path.
+  for (auto& entry : m_Obstacles)
+    if (entry->carved) CarveInto(*entry, added);
+  SyncObstacles(0);
   // Agents waiting for a navmesh (those of a scene that just loaded) join now, so their Start can
   // already set destinations.
   for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m_Unbound)) TryBind(a, false);
@@ -192,6 +228,8 @@ void NavigationSystem::RemoveNavMesh(NavMeshData* data) {
       a->Unbind();
       if (a->isActiveAndEnabled()) m_Unbound.push_back(a);
     }
+    for (auto& entry : m_Obstacles)
+      std::erase_if(entry->cuts, [&](const ObstacleEntry::Cut& c) { return c.instance == it->get(); });
     m_Instances.erase(it);
     return;
   }
@@ -217,7 +255,19 @@ void NavigationSystem::OnSceneLoaded(Scene* scene) {
 
 NavMeshBuildInput NavigationSystem::CollectInput(Scene& scene, const NavMeshSurface& surface) {
   NavMeshBuildInput input;
-  Physics::CollectStaticGeometry(&scene, surface.m_LayerMask, input.vertices, input.indices);
+  // The scene's static, solid colliders in the world (Physics::CollectStaticGeometry's choice), less
+  // those that carving obstacles stand for.
+  std::vector<const Collider*> colliders;
+  for (SceneObject* root : scene.GetRootGameObjects())
+    for (const Collider* c : root->GetComponentsInChildren<Collider>()) {
+      if (!c->IsInWorld() || c->isTrigger() || c->attachedRigidbody()) continue;
+      if (!(static_cast<uint32_t>(surface.m_LayerMask) & (1u << c->gameObject()->layer()))) continue;
+      if (UnderCarvingObstacle(c->gameObject())) continue;
+      colliders.push_back(c);
+    }
+  std::sort(colliders.begin(), colliders.end(),
+            [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+  for (const Collider* c : colliders) c->AppendTriangles(input.vertices, input.indices);
   for (SceneObject* root : scene.GetRootGameObjects()) {
     for (OffMeshLink* link : root->GetComponentsInChildren<OffMeshLink>(true)) {
       NavMeshLinkSource l;
@@ -265,6 +315,68 @@ void NavigationSystem::RefreshLink(const OffMeshLink* link, bool open) {
     if (i >= 0) inst->data->SetLinkOpen(i, open);
   }
 }
+
+// --- Obstacles ---------------------------------------------------------------------------------
+
+void NavigationSystem::RegisterObstacle(NavMeshObstacle* obstacle) {
+  for (auto& e : m_Obstacles)
+    if (e->obstacle == obstacle) return;
+  auto entry = std::make_unique<ObstacleEntry>();
+  entry->obstacle = obstacle;
+  m_Obstacles.push_back(std::move(entry));
+  // Carved at the next frame hook, or when a navmesh appears (a scene load) if that comes first.
+}
+
+void NavigationSystem::UnregisterObstacle(NavMeshObstacle* obstacle) {
+  for (auto it = m_Obstacles.begin(); it != m_Obstacles.end(); ++it)
+    if ((*it)->obstacle == obstacle) {
+      Uncarve(**it);
+      m_Obstacles.erase(it);
+      return;
+    }
+}
+
+void NavigationSystem::CarveInto(ObstacleEntry& e, NavMeshInstance& inst) {
+  // An obstacle cuts the navmeshes of its own scene (and those that belong to no scene).
+  const Scene* scene = e.obstacle->transform()->root()->gameObject()->scene();
+  if (inst.owner && inst.owner != scene) return;
+  const uint32_t id = inst.data->AddObstacle(e.shape, e.obstacle->gameObject()->name());
+  if (id) e.cuts.push_back({&inst, id});
+}
+
+void NavigationSystem::Uncarve(ObstacleEntry& e) {
+  for (const ObstacleEntry::Cut& c : e.cuts) c.instance->data->RemoveObstacle(c.id);
+  e.cuts.clear();
+  e.carved = false;
+}
+
+void NavigationSystem::SyncObstacles(int maxTileBuilds) {
+  for (auto& entry : m_Obstacles) {
+    ObstacleEntry& e = *entry;
+    if (!e.obstacle->carving()) {
+      if (e.carved) Uncarve(e);
+      continue;
+    }
+    const NavMeshCarveShape now = e.obstacle->WorldShape();
+    if (e.carved) {
+      const NavMeshCarveShape& was = e.shape;
+      const float threshold = std::max(e.obstacle->m_MoveThreshold, 0.0f);
+      const bool same = now.box == was.box && glm::distance(now.center, was.center) <= threshold &&
+                        glm::all(glm::lessThanEqual(glm::abs(now.halfExtents - was.halfExtents), Vector3(1e-3f))) &&
+                        std::abs(now.yaw - was.yaw) <= 1e-3f && std::abs(now.radius - was.radius) <= 1e-3f &&
+                        std::abs(now.height - was.height) <= 1e-3f;
+      if (same) continue;
+      Uncarve(e);
+    }
+    e.shape = now;
+    e.carved = true;
+    for (auto& inst : m_Instances) CarveInto(e, *inst);
+  }
+  for (auto& inst : m_Instances)
+    if (!inst->data->obstaclesUpToDate()) inst->data->UpdateObstacles(maxTileBuilds);
+}
+
+void NavigationSystem::UpdateObstaclesNow() { SyncObstacles(0); }
 
 // --- Agents ------------------------------------------------------------------------------------
 

@@ -6,6 +6,11 @@
 // Map scenes: when a scene with a NavMeshSurface loads, its navmesh is loaded from the bake or built
 // from the scene's static colliders and OffMeshLinks (BuildSceneNavMeshes); it goes when the scene
 // unloads.
+//
+// Carving obstacles (NavMeshObstacle with m_Carve) are cut into the navmeshes of their scene: at once
+// when a navmesh appears (so a floor's first path already goes around them), and in the frame hook
+// when they are enabled, moved, disabled or destroyed later.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +24,7 @@ namespace Engine {
 
 class NavMeshAgent;
 class NavMeshData;
+class NavMeshObstacle;
 class NavMeshSurface;
 class OffMeshLink;
 class Scene;
@@ -54,7 +60,8 @@ class NavigationSystem : public EngineSystem {
   /// Loads or builds the navmesh of each NavMeshSurface in `scene` (runs on every scene load).
   void BuildSceneNavMeshes(Scene& scene);
   /// What the navmesh of `surface` is built from: the static colliders of its scene on its layer mask
-  /// and the scene's OffMeshLinks (in hierarchy order).
+  /// (in instance-id order, leaving out those on or under a carving NavMeshObstacle) and the scene's
+  /// OffMeshLinks (in hierarchy order).
   static NavMeshBuildInput CollectInput(Scene& scene, const NavMeshSurface& surface);
 
   /// Adds a navmesh; it is dropped with `owner` when that scene unloads (null: kept until removed).
@@ -68,8 +75,20 @@ class NavigationSystem : public EngineSystem {
   void RefreshLink(const OffMeshLink* link, bool open);
   int agentCount() const;
 
+  /// Brings every navmesh up to date with its carving obstacles now (added, moved, removed).
+  void UpdateObstaclesNow();
+  /// Called by NavMeshObstacle when it is enabled / disabled or destroyed.
+  void RegisterObstacle(NavMeshObstacle* obstacle);
+  void UnregisterObstacle(NavMeshObstacle* obstacle);
+
  private:
   friend class NavMeshAgent;
+  struct ObstacleEntry;
+  /// Carves, moves and uncarves obstacles as their state asks; then rebuilds at most
+  /// `maxTileBuilds` tiles per navmesh (0: until up to date).
+  void SyncObstacles(int maxTileBuilds);
+  void CarveInto(ObstacleEntry& entry, NavMeshInstance& instance);
+  void Uncarve(ObstacleEntry& entry);
   void Register(NavMeshAgent* agent);
   void Unregister(NavMeshAgent* agent);
   /// Puts the agent on the first navmesh near it; `warn`: say so (once) when there is none.
@@ -80,6 +99,7 @@ class NavigationSystem : public EngineSystem {
   Settings m_Settings;
   std::vector<std::unique_ptr<NavMeshInstance>> m_Instances;
   std::vector<NavMeshAgent*> m_Unbound;  // enabled agents not yet on a navmesh
+  std::vector<std::unique_ptr<ObstacleEntry>> m_Obstacles;  // enabled obstacles
   NavMeshBakeStatus m_LastBakeStatus = NavMeshBakeStatus::Missing;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/data/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
 
@@ -12,6 +13,7 @@ namespace Engine {
 void RegisterNavigationTypes() {
   TypeRegistry::RegisterEnum<NavMeshPartition>({{"Watershed", 0}, {"Monotone", 1}});
   TypeRegistry::RegisterEnum<OffMeshLinkKind>({{"Manual", 0}, {"DropDown", 1}, {"JumpAcross", 2}});
+  TypeRegistry::RegisterEnum<NavMeshObstacleShape>({{"Capsule", 0}, {"Box", 1}});
   TypeRegistry::RegisterEnum<ObstacleAvoidanceType>({{"NoObstacleAvoidance", 0},
                                                      {"LowQualityObstacleAvoidance", 1},
                                                      {"MedQualityObstacleAvoidance", 2},
@@ -32,7 +34,8 @@ void RegisterNavigationTypes() {
       .Field("m_MaxVertsPerPoly", &NavMeshBuildSettings::m_MaxVertsPerPoly)
       .Field("m_DetailSampleDistance", &NavMeshBuildSettings::m_DetailSampleDistance)
       .Field("m_DetailSampleMaxError", &NavMeshBuildSettings::m_DetailSampleMaxError)
-      .Field("m_Partition", &NavMeshBuildSettings::m_Partition);
+      .Field("m_Partition", &NavMeshBuildSettings::m_Partition)
+      .Field("m_TileSize", &NavMeshBuildSettings::m_TileSize);
 
   TypeRegistry::Register<NavMeshSurface>("Engine.NavMeshSurface")
       .Field("m_Settings", &NavMeshSurface::m_Settings)
@@ -49,6 +52,15 @@ void RegisterNavigationTypes() {
       .Field("m_Area", &OffMeshLink::m_Area)
       .Field("m_Kind", &OffMeshLink::m_Kind)
       .Field("m_Activated", &OffMeshLink::m_Activated);
+
+  TypeRegistry::Register<NavMeshObstacle>("Engine.NavMeshObstacle")
+      .Field("m_Shape", &NavMeshObstacle::m_Shape)
+      .Field("m_Center", &NavMeshObstacle::m_Center)
+      .Field("m_Size", &NavMeshObstacle::m_Size)
+      .Field("m_Radius", &NavMeshObstacle::m_Radius)
+      .Field("m_Height", &NavMeshObstacle::m_Height)
+      .Field("m_Carve", &NavMeshObstacle::m_Carve)
+      .Field("m_MoveThreshold", &NavMeshObstacle::m_MoveThreshold);
 
   TypeRegistry::Register<NavMeshAgent>("Engine.NavMeshAgent")
       .Field("m_Speed", &NavMeshAgent::m_Speed)

@@ -3,7 +3,7 @@
 
 namespace Engine {
 
-/// NavMeshBuildSettings, NavMeshSurface, NavMeshAgent, OffMeshLink and their enums. Safe to call again.
+/// NavMeshBuildSettings, NavMeshSurface, NavMeshAgent, NavMeshObstacle, OffMeshLink and their enums. Safe to call again.
 void RegisterNavigationTypes();
 
 }  // namespace Engine

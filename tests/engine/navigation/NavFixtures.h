@@ -29,6 +29,10 @@ inline constexpr Vector3 kBelowLedge{23, 0, 2};
 inline constexpr Vector3 kDropStart{23, 2, 6.3f};
 inline constexpr Vector3 kDropEnd{23, 0, 4.8f};
 inline constexpr float kWallEndZ = 7.0f;
+// Tiled navmeshes have no height detail: inside a polygon that joins the floor to the 0.3 m step the
+// height is interpolated between its corners, so points there lie within a cell height (0.1 m) of
+// the floor rather than on it.
+inline constexpr float kHeightTolerance = 0.1f;
 inline constexpr float kGapNearZ = 10.0f, kGapFarZ = 12.5f;
 
 /// The course's triangles, without links.

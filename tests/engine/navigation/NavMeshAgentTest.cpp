@@ -69,7 +69,7 @@ TEST_F(NavAgentTest, WalksRoundTheWallAndReportsArrivalThroughRemainingDistance)
   NavMeshPath direct;
   ASSERT_TRUE(m_Mesh->CalculatePath(kWestOfWall, kEastOfWall, NavMesh::AllAreas, direct));
   EXPECT_NEAR(start, direct.Length(), 0.5f);
-  EXPECT_LT(glm::distance(agent->destination(), kEastOfWall), 0.05f);
+  EXPECT_LT(glm::distance(agent->destination(), kEastOfWall), kHeightTolerance);
 
   float maxZ = 0, last = start;
   bool decreasing = true;
@@ -162,7 +162,7 @@ TEST_F(NavAgentTest, WithUpdatePositionOffTheObjectStaysAndNextPositionMoves) {
   const Quaternion rotation = agent->transform()->rotation();
   ASSERT_TRUE(agent->SetDestination({2, 0, 9}));
   m_World.Step(60);
-  EXPECT_EQ(agent->transform()->position(), kWestOfWall);
+  EXPECT_LT(glm::distance(agent->transform()->position(), kWestOfWall), 1e-5f);
   EXPECT_EQ(agent->transform()->rotation(), rotation);
   const Vector3 simulated = agent->nextPosition();
   EXPECT_GT(glm::distance(simulated, kWestOfWall), 1.0f);
@@ -172,9 +172,9 @@ TEST_F(NavAgentTest, WithUpdatePositionOffTheObjectStaysAndNextPositionMoves) {
   EXPECT_LT(glm::distance(agent->nextPosition(), simulated + Vector3(0.5f, 0, 0)), 0.01f);
   agent->SetNextPosition({8.2f, 0, 3});  // inside the wall: stops at its face
   EXPECT_LT(agent->nextPosition().x, 7.8f);
-  EXPECT_EQ(agent->transform()->position(), kWestOfWall);
+  EXPECT_LT(glm::distance(agent->transform()->position(), kWestOfWall), 1e-5f);
   ASSERT_TRUE(StepUntil([&] { return Arrived(agent); }));
-  EXPECT_EQ(agent->transform()->position(), kWestOfWall);
+  EXPECT_LT(glm::distance(agent->transform()->position(), kWestOfWall), 1e-5f);
   EXPECT_LT(glm::distance(agent->nextPosition(), Vector3(2, 0, 9)), 0.15f);
 
   // Turned back on, the object follows again.
@@ -228,7 +228,7 @@ TEST_F(NavAgentTest, CrossesLinksByItselfAndReportsThemMeanwhile) {
     EXPECT_TRUE(overTheLink) << "the object was carried along the link";
     EXPECT_FALSE(agent->isOnOffMeshLink());
     EXPECT_FALSE(agent->currentOffMeshLinkData().valid);
-    EXPECT_LT(glm::distance(agent->transform()->position(), c.to), 0.15f);
+    EXPECT_LT(glm::distance(agent->transform()->position(), c.to), 0.15f + kHeightTolerance);
     DestroyImmediate(agent->gameObject());
   }
 }
@@ -311,12 +311,12 @@ TEST_F(NavAgentTest, WarpAndResetPath) {
   ASSERT_TRUE(agent->SetDestination(kEastOfWall));
   m_World.Step(10);
   ASSERT_TRUE(agent->Warp(kOnStep + Vector3(0, 0.5f, 0)));
-  EXPECT_LT(glm::distance(agent->transform()->position(), kOnStep), 0.05f);
+  EXPECT_LT(glm::distance(agent->transform()->position(), kOnStep), kHeightTolerance);
   EXPECT_FALSE(agent->hasPath());
   m_World.Step(10);
-  EXPECT_LT(glm::distance(agent->transform()->position(), kOnStep), 0.05f);
+  EXPECT_LT(glm::distance(agent->transform()->position(), kOnStep), kHeightTolerance);
   EXPECT_FALSE(agent->Warp({100, 0, 100}));
-  EXPECT_LT(glm::distance(agent->transform()->position(), kOnStep), 0.05f);
+  EXPECT_LT(glm::distance(agent->transform()->position(), kOnStep), kHeightTolerance);
 
   ASSERT_TRUE(agent->SetDestination(kWestOfWall));
   m_World.Step(20);

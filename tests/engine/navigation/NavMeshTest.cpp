@@ -52,7 +52,7 @@ TEST_F(NavMeshCourse, PathGoesRoundTheWallNotThroughIt) {
   ASSERT_EQ(p.status, NavMeshPathStatus::PathComplete);
   ASSERT_GE(p.corners.size(), 3u);
   EXPECT_NEAR(glm::distance(p.corners.front(), kWestOfWall), 0, 0.05f);
-  EXPECT_NEAR(glm::distance(p.corners.back(), kEastOfWall), 0, 0.05f);
+  EXPECT_NEAR(glm::distance(p.corners.back(), kEastOfWall), 0, kHeightTolerance);
   // Some corner turns round the wall's north end, and no leg crosses the wall line below it.
   const bool roundTheEnd = std::any_of(p.corners.begin(), p.corners.end(), [](const Vector3& c) { return c.z > kWallEndZ; });
   EXPECT_TRUE(roundTheEnd);
