@@ -172,7 +172,7 @@ void NavigationSystem::AfterUpdate() { Step(Time::deltaTime()); }
 
 void NavigationSystem::Step(float dt) {
   // Obstacles are carved while paused too: the navmesh should be right when time goes on.
-  if (!m_Obstacles.empty()) SyncObstacles(kTileBuildsPerFrame);
+  SyncObstacles(kTileBuildsPerFrame);
   if (!m_Unbound.empty() && !m_Instances.empty())
     for (NavMeshAgent* a : std::vector<NavMeshAgent*>(m_Unbound)) TryBind(a, true);
   if (!(dt > 0.0f)) return;  // paused: nothing moves
