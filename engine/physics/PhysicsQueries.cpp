@@ -404,25 +404,34 @@ PhysicsWorld::Impl::QueryFilter MakeFilter(int layerMask, QueryTriggerInteractio
 
 uint64_t Physics::StaticWorldVersion() { return staticWorldVersion; }
 
+void PhysicsWorld::Impl::RefreshMovingTree() {
+  movingTree.clear();
+  const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy || (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) continue;
+    movingTree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+  }
+  movingTreeStamp = PhysicsDetail::movingWorldStamp;
+}
+
 bool Physics::MovingCollidersInBox(const Vector3& min, const Vector3& max, const QueryIgnore& ignore) {
   PhysicsWorld::Impl* w = WorldImpl();
   if (!w) return false;
+  if (w->movingTreeStamp != PhysicsDetail::movingWorldStamp) w->RefreshMovingTree();
   // Every layer and triggers too: a moving object the query would skip still counts (the answer
   // only has to be safe).
   const PhysicsWorld::Impl::QueryFilter filter = MakeFilter(~0, QueryTriggerInteraction::Collide, ignore);
-  struct Found : btBroadphaseAabbCallback {
+  struct Found : btDbvt::ICollide {
     const PhysicsWorld::Impl::QueryFilter& filter;
     bool any = false;
     explicit Found(const PhysicsWorld::Impl::QueryFilter& f) : filter(f) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-      const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) return true;  // static: in the version
-      if (!filter.Object(proxy)) return true;
-      any = true;
-      return false;
+    void Process(const btDbvtNode* leaf) override {
+      if (!any && filter.Object(static_cast<const btBroadphaseProxy*>(leaf->data))) any = true;
     }
   } found(filter);
-  w->broadphase.aabbTest(ToBt(min), ToBt(max), found);
+  w->movingTree.collideTV(w->movingTree.m_root, btDbvtVolume::FromMM(ToBt(min), ToBt(max)), found);
   return found.any;
 }
 

@@ -268,7 +268,7 @@ void PhysicsWorld::Impl::PlaceColliderObject(Collider* c, const btTransform& bod
     StaticWorldChanged();
   }
   o->setInterpolationWorldTransform(o->getWorldTransform());
-  if (o->getBroadphaseHandle()) world.updateSingleAabb(o);
+  if (o->getBroadphaseHandle()) UpdateAabb(o);
 }
 
 void PhysicsWorld::Impl::Attach(Collider* c) {
@@ -351,7 +351,7 @@ void PhysicsWorld::Impl::RefreshBodyShape(Rigidbody* b) {
   }
   b->m_AppliedMass = -1;  // inertia depends on the shape
   self->ApplyBodySettings(b);
-  if (body->getBroadphaseHandle()) world.updateSingleAabb(body);
+  if (body->getBroadphaseHandle()) UpdateAabb(body);
 }
 
 void PhysicsWorld::Impl::RemovePairsOf(Collider* c, bool deliverExits) {
@@ -544,7 +544,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* b, const Vector3& position, const Qua
   body->setWorldTransform(pose);
   body->setInterpolationWorldTransform(pose);
   b->m_MotionState->setWorldTransform(pose);
-  if (body->getBroadphaseHandle()) m->world.updateSingleAabb(body);
+  if (body->getBroadphaseHandle()) m->UpdateAabb(body);
   if (!b->m_IsKinematic) body->activate(true);
   b->m_SyncedVersion = t->Version();
   for (Collider* c : b->m_Colliders) {
@@ -649,6 +649,7 @@ void PhysicsWorld::Impl::TearDownJointsOf(Rigidbody* b) {
 void PhysicsWorld::SyncTransforms() { m->Sync(); }
 
 void PhysicsWorld::Impl::Sync() {
+  PhysicsDetail::MovingWorldChanged();
   // Bodies first: their colliders' poses are relative to them.
   for (Rigidbody* b : bodies) {
     if (!b->m_Body) continue;
@@ -679,14 +680,14 @@ void PhysicsWorld::Impl::Sync() {
         // Moving a kinematic transform by hand: the body goes there in the coming step.
         body->setWorldTransform(pose);
       }
-      world.updateSingleAabb(body);
+      UpdateAabb(body);
       b->m_SyncedVersion = t->Version();
     } else if (!b->m_IsKinematic && (b->m_HasMovePosition || b->m_HasMoveRotation)) {
       btTransform pose = BodyTargetPose(b);
       body->setWorldTransform(pose);
       body->setInterpolationWorldTransform(pose);
       body->activate(true);
-      world.updateSingleAabb(body);
+      UpdateAabb(body);
     }
     if (!b->m_IsKinematic) {
       b->m_HasMovePosition = b->m_HasMoveRotation = false;
@@ -719,7 +720,7 @@ void PhysicsWorld::Impl::Sync() {
         ColliderLocalToBody(c, b, local);
         if (!(local == compound->getChildTransform(k))) {
           compound->updateChildTransform(k, local, true);
-          world.updateSingleAabb(b->m_Body.get());
+          UpdateAabb(b->m_Body.get());
         }
         break;
       }
@@ -757,6 +758,7 @@ void PhysicsWorld::FixedStep(float dt) {
   m->Sync();
   m->UpdateSolverIterations();
   m->world.stepSimulation(dt, 0, dt);
+  PhysicsDetail::MovingWorldChanged();
   m->WriteBack();
   m->FindEvents();
 }

@@ -19,7 +19,14 @@ namespace Engine {
 namespace PhysicsDetail {
 /// Physics::StaticWorldVersion: one counter for the process, so a new world never repeats a number.
 inline uint64_t staticWorldVersion = 1;
-inline void StaticWorldChanged() { ++staticWorldVersion; }
+/// Bumped whenever a moving object's broadphase box may have changed (or objects came or went): the
+/// moving-object tree of MovingCollidersInBox is rebuilt on the next query after a change.
+inline uint64_t movingWorldStamp = 1;
+inline void MovingWorldChanged() { ++movingWorldStamp; }
+inline void StaticWorldChanged() {
+  ++staticWorldVersion;
+  MovingWorldChanged();
+}
 }  // namespace PhysicsDetail
 
 class CharacterJoint;
@@ -106,6 +113,16 @@ struct PhysicsWorld::Impl {
   btTransform BodyTargetPose(const Rigidbody* b) const;
   void PlaceColliderObject(Collider* c, const btTransform& bodyPose);
   void RemovePairsOf(Collider* c, bool deliverExits);
+  /// Updates an object's broadphase box (and marks the moving-object tree stale).
+  void UpdateAabb(btCollisionObject* o) {
+    world.updateSingleAabb(o);
+    PhysicsDetail::MovingWorldChanged();
+  }
+  /// The broadphase boxes of every object that is not static, for MovingCollidersInBox: a handful of
+  /// characters and doors among hundreds of static pieces, so a box test there skips the static tree.
+  btDbvt movingTree;
+  uint64_t movingTreeStamp = 0;
+  void RefreshMovingTree();
 
   // ---- Queries (PhysicsQueries.cpp) ----
   struct QueryFilter;

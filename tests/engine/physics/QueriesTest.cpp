@@ -418,6 +418,24 @@ TEST_F(QueryTest, StaticWorldVersionFollowsStaticChangesAndTheBoxTestFindsMoving
   const Vector3 fallerAt = faller->transform()->position();
   EXPECT_TRUE(Physics::MovingCollidersInBox(fallerAt - Vector3(1), fallerAt + Vector3(1))) << "dynamic body";
   EXPECT_FALSE(Physics::MovingCollidersInBox(Vector3(40, 40, 40), Vector3(41, 41, 41))) << "empty space";
+
+  // The answer follows every way a moving body goes somewhere else, between steps too.
+  const Vector3 away(20, 6, 0), farther(30, 6, 0);
+  auto near = [](const Vector3& p) { return Physics::MovingCollidersInBox(p - Vector3(1), p + Vector3(1)); };
+  otherBody->SetPosition(away);  // a teleport: no step in between
+  EXPECT_TRUE(near(away)) << "teleported body at its new place";
+  EXPECT_FALSE(near(Vector3(0, 6, 0))) << "and gone from the old one";
+  otherBody->MovePosition(farther);
+  Frames(1);
+  EXPECT_TRUE(near(farther)) << "moved by the step";
+  EXPECT_FALSE(near(away));
+  SceneObject* newcomer = Object("Newcomer", away);
+  newcomer->AddComponent<SphereCollider>()->SetIsTrigger(true);
+  Body(newcomer, true);
+  Physics::SyncTransforms();
+  EXPECT_TRUE(near(away)) << "a body added since the last query, with a trigger";
+  DestroyImmediate(newcomer);
+  EXPECT_FALSE(near(away)) << "destroyed";
 }
 
 }  // namespace
