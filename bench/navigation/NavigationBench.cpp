@@ -2,11 +2,13 @@
 // side on one level in one run: a 40 m x 40 m floor with 200 box obstacles (static colliders).
 //
 //   Build/Ours        what a scene load does: gather the scene's static colliders and links, hash the
-//                     input, run Recast, make and attach the Detour tile   (goal: under 40 ms)
-//   Build/Recast      the Recast pipeline and dtNavMesh::init on the same triangles and settings
+//                     input, run Recast per tile, make the tile cache and its Detour tiles
+//                     (goal: under 40 ms)
+//   Build/Recast      Recast's solo pipeline and dtNavMesh::init on the same triangles, for scale
 //   LoadBaked/Ours    the scene load with a matching bake: gather and hash the input, read the file,
-//                     check it, dtNavMesh::init                           (goal: under 5 ms)
-//   LoadBaked/Detour  dtNavMesh::init on the same tile bytes
+//                     check it, make the tile cache and build its Detour tiles (goal: under 5 ms)
+//   LoadBaked/Detour  DetourTileCache's own load of the same layers (init, addTile, build the tiles)
+//   LoadCarve8/Ours   LoadBaked/Ours and 8 machine-sized obstacles carved  (goal: under 5 ms)
 //   Agents7/Ours      one NavigationSystem step of 7 NavMeshAgents (with their transforms written)
 //   Agents7/Detour    one dtCrowd::update of 7 agents with the same settings  (goal: ours <= 1.15x,
 //                     under 40 us a step)
@@ -254,6 +256,32 @@ void LoadBakedOurs(benchmark::State& state) {
   if (status != NavMeshBakeStatus::Loaded) state.SkipWithError("the bake was not used");
 }
 
+// A floor load with its machines: the bake loaded as above, then 8 machine-sized boxes (1.2 x 1.5 x
+// 0.8 m, turned at random) carved and every touched tile rebuilt.
+void LoadCarve8Ours(benchmark::State& state) {
+  Level& l = L();
+  NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
+  int tiles = 0;
+  for (auto _ : state) {
+    NavMeshBuildInput input = NavigationSystem::CollectInput(*l.scene, *l.surface);
+    auto mesh = LoadOrBuildNavMesh(l.surface->BakePath(*l.scene), input, l.surface->BuildParams(), "bench", &status);
+    if (!mesh) break;
+    for (int i = 0; i < 8; ++i) {
+      NavMeshCarveShape machine;
+      machine.center = l.points[static_cast<size_t>(i) * 97 % l.points.size()] + Vector3(0, 0.75f, 0);
+      machine.halfExtents = {0.6f, 0.75f, 0.4f};
+      machine.yaw = static_cast<float>(i) * 0.7f;
+      mesh->AddObstacle(machine, "machine");
+    }
+    mesh->UpdateObstacles();
+    tiles = static_cast<int>(mesh->tileVersion());
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  if (status != NavMeshBakeStatus::Loaded) state.SkipWithError("the bake was not used");
+  state.counters["tileBuilds"] = tiles;
+  state.counters["tiles"] = l.mesh->tileCount();
+}
+
 // Raw DetourTileCache: the polygon flags only (no links, no height offset).
 struct RawProcess final : dtTileCacheMeshProcess {
   void process(dtNavMeshCreateParams* p, unsigned char*, unsigned short* flags) override {
@@ -463,7 +491,8 @@ class ComparingReporter : public benchmark::ConsoleReporter {
     };
     const Pair pairs[] = {
         {"Build", "Build/Ours", "Build/Recast", "ours < 40000 us", 0, 40000},
-        {"LoadBaked", "LoadBaked/Ours", "LoadBaked/Detour", "ours < 5000 us (raw: dtNavMesh::init alone)", 0, 5000},
+        {"LoadBaked", "LoadBaked/Ours", "LoadBaked/Detour", "ours < 5000 us (raw: DetourTileCache load alone)", 0,
+         5000},
         {"Agents7", "Agents7/Ours", "Agents7/Detour", "ratio <= 1.15, ours < 40 us", 1.15, 40},
         {"Agents200", "Agents200/Ours", "Agents200/Detour", "ratio <= 1.15", 1.15, 0},
     };
@@ -476,6 +505,9 @@ class ComparingReporter : public benchmark::ConsoleReporter {
       std::printf("%-12s %12.1f %12.1f %8.3f  %s: %s\n", p.name, ours->second, raw->second, ratio, p.goal,
                   ok ? "ok" : "MISSED");
     }
+    if (auto carve = m_Times.find("LoadCarve8/Ours"); carve != m_Times.end())
+      std::printf("%-12s %12.1f %12s %8s  ours < 5000 us: %s\n", "LoadCarve8", carve->second, "-", "-",
+                  carve->second < 5000 ? "ok" : "MISSED");
     auto def = m_Times.find("Agents200/DetourDefaultAvoidance");
     if (def != m_Times.end())
       std::printf("Agents200 with Detour's default avoidance (7 divs, 2 rings, depth 5), raw: %.1f us\n", def->second);
@@ -495,6 +527,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Collect/Ours", CollectOurs)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("LoadBaked/Ours", LoadBakedOurs)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("LoadBaked/Detour", LoadBakedDetour)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("LoadCarve8/Ours", LoadCarve8Ours)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Agents7/Ours", AgentsOurs, 7, kAvoidance7)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Agents7/Detour", AgentsDetour, 7, kAvoidance7, false)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("Agents200/Ours", AgentsOurs, 200, kAvoidance200)->Unit(benchmark::kMicrosecond);
