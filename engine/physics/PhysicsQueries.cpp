@@ -405,13 +405,34 @@ PhysicsWorld::Impl::QueryFilter MakeFilter(int layerMask, QueryTriggerInteractio
 uint64_t Physics::StaticWorldVersion() { return staticWorldVersion; }
 
 void PhysicsWorld::Impl::RefreshMovingTree() {
-  movingTree.clear();
+  // The moving objects in the order of the world's list; while that list is the same, the leaves are
+  // only moved (most steps move one or two objects), otherwise the tree is built again.
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+  size_t n = 0;
+  bool same = true;
   for (int i = 0; i < objects.size(); ++i) {
-    btCollisionObject* o = objects[i];
-    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-    if (!proxy || (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) continue;
-    movingTree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+    btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+    if (!proxy || (objects[i]->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) continue;
+    if (n >= movingLeaves.size() || movingLeaves[n].first != proxy) {
+      same = false;
+      break;
+    }
+    ++n;
+  }
+  if (same && n == movingLeaves.size()) {
+    for (auto& [proxy, leaf] : movingLeaves) {
+      btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+      if (!(volume.Mins() == leaf->volume.Mins() && volume.Maxs() == leaf->volume.Maxs()))
+        movingTree.update(leaf, volume);
+    }
+  } else {
+    movingTree.clear();
+    movingLeaves.clear();
+    for (int i = 0; i < objects.size(); ++i) {
+      btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+      if (!proxy || (objects[i]->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) continue;
+      movingLeaves.emplace_back(proxy, movingTree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy));
+    }
   }
   movingTreeStamp = PhysicsDetail::movingWorldStamp;
 }

@@ -121,6 +121,7 @@ struct PhysicsWorld::Impl {
   /// The broadphase boxes of every object that is not static, for MovingCollidersInBox: a handful of
   /// characters and doors among hundreds of static pieces, so a box test there skips the static tree.
   btDbvt movingTree;
+  std::vector<std::pair<btBroadphaseProxy*, btDbvtNode*>> movingLeaves;  // in the world's list order
   uint64_t movingTreeStamp = 0;
   void RefreshMovingTree();
 
