@@ -196,6 +196,7 @@ void CharacterLocomotion::OnAnimatorMove() {
 void CharacterLocomotion::UpdateLocomotion() {
   Engine::Rigidbody* body = m_Rigidbody.Get();
   if (!body || !m_CharacterCollider) return;  // logged on creation
+  ++m_StepCount;
   if (TryRest()) {
     m_SpeedMultiplier = 1;
     return;
@@ -351,6 +352,7 @@ bool CharacterLocomotion::SphereCastReusing(SweepMemo& memo, const Vector3& orig
     const Vector3 lo = glm::min(origin, end) - Vector3(reach), hi = glm::max(origin, end) + Vector3(reach);
     if (!Physics::MovingCollidersInBox(lo, hi, ignore)) {
       hit = memo.hit;
+      memo.step = m_StepCount;
       return memo.result;
     }
   }
@@ -364,6 +366,7 @@ bool CharacterLocomotion::SphereCastReusing(SweepMemo& memo, const Vector3& orig
   memo.distance = distance;
   memo.layerMask = layerMask;
   memo.worldVersion = version;
+  memo.step = m_StepCount;
   memo.hit = hit;
   return result;
 }
@@ -376,8 +379,24 @@ bool CharacterLocomotion::CheckIsGrounded(bool touchGround) {
   float distance = capsule.height * 0.5f + PhysicsUtils::SkinWidth;
   if (touchGround) distance -= sphereRadius;
   RaycastHit hit;
-  const bool grounded = SphereCastReusing(m_SweepMemos[touchGround ? kTouchGroundSweep : kGroundSweep], capsule.center,
-                                          sphereRadius, -capsule.up, hit, distance, Physics::AllLayers);
+  bool grounded;
+  const SweepMemo& ground = m_SweepMemos[kGroundSweep];
+  if (touchGround && ground.step == m_StepCount && ground.origin == capsule.center &&
+      ground.direction == -capsule.up && ground.radius == sphereRadius && ground.layerMask == Physics::AllLayers &&
+      ground.distance >= distance && ground.worldVersion == Physics::StaticWorldVersion()) {
+    // The longer ground sweep of this same step from the same place already found the first thing
+    // below: the feet touch it exactly when it lies within the shorter distance.
+    grounded = ground.result && ground.hit.distance <= distance;
+    if (grounded) hit = ground.hit;
+    SweepMemo& touch = m_SweepMemos[kTouchGroundSweep];
+    touch = ground;
+    touch.distance = distance;
+    touch.result = grounded;
+    touch.hit = hit;
+  } else {
+    grounded = SphereCastReusing(m_SweepMemos[touchGround ? kTouchGroundSweep : kGroundSweep], capsule.center,
+                                 sphereRadius, -capsule.up, hit, distance, Physics::AllLayers);
+  }
   if (touchGround) {
     m_HasGroundHit = grounded;
     m_GroundHit = hit;

@@ -181,6 +181,7 @@ class CharacterLocomotion : public Engine::Component {
     float radius = 0, distance = 0;
     int layerMask = 0;
     uint64_t worldVersion = 0;
+    uint64_t step = 0;  // the motor step the answer was given in (it holds for that whole step)
     Engine::RaycastHit hit;
   };
   enum SweepSlot { kGroundSweep, kTouchGroundSweep, kStickSweep, kSweepSlots };
@@ -240,6 +241,7 @@ class CharacterLocomotion : public Engine::Component {
   bool m_HasGroundHit = false;
   SweepMemo m_SweepMemos[kSweepSlots];
   RestState m_Rest;
+  uint64_t m_StepCount = 0;
   static inline bool s_RestingAllowed = true;
 };
 
