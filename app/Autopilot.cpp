@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera/CameraController.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/Health.h"
@@ -82,12 +83,14 @@ void Autopilot::Awake() {
   m_Pad = std::make_shared<Engine::ScriptedInputSource>();
   Engine::Input::AddSource(m_Pad);
   EventHandler::Subscribe(Events::OnMiniGameCompleted, this, &Autopilot::OnMiniGameCompleted);
+  EventHandler::Subscribe(Events::OnTaskCompleted, this, &Autopilot::OnTaskCompleted);
 }
 
 void Autopilot::OnDisable() { Stop(); }
 
 void Autopilot::OnDestroy() {
   EventHandler::Unsubscribe(Events::OnMiniGameCompleted, this, &Autopilot::OnMiniGameCompleted);
+  EventHandler::Unsubscribe(Events::OnTaskCompleted, this, &Autopilot::OnTaskCompleted);
   Attach(nullptr);
   if (m_Pad) {
     m_Pad->ReleaseAll();
@@ -96,14 +99,33 @@ void Autopilot::OnDestroy() {
 }
 
 void Autopilot::Attach(PlayerCharacter* player) {
-  if (PlayerCharacter* previous = m_Player.Get())
+  if (PlayerCharacter* previous = m_Player.Get()) {
     EventHandler::Unsubscribe(previous->gameObject(), Events::OnCharacterCanInteract, this, &Autopilot::OnCanInteract);
+    EventHandler::Unsubscribe(previous->gameObject(), Toolkit::CharacterEvents::OnPerspectiveChanged, this,
+                              &Autopilot::OnPerspectiveChanged);
+  }
   m_Player = player;
   m_CanInteract = false;
-  if (player) EventHandler::Subscribe(player->gameObject(), Events::OnCharacterCanInteract, this, &Autopilot::OnCanInteract);
+  if (!player) return;
+  EventHandler::Subscribe(player->gameObject(), Events::OnCharacterCanInteract, this, &Autopilot::OnCanInteract);
+  EventHandler::Subscribe(player->gameObject(), Toolkit::CharacterEvents::OnPerspectiveChanged, this,
+                          &Autopilot::OnPerspectiveChanged);
+  // The view the match started in: the player's last choice.
+  m_FirstPerson = Controller::Camera::CameraController::IsFirstPersonSaved();
 }
 
 void Autopilot::OnCanInteract(bool canInteract) { m_CanInteract = canInteract; }
+
+void Autopilot::OnPerspectiveChanged(bool firstPerson) {
+  // Announcements of the view it already shows (a match start) are no switch.
+  if (firstPerson == m_FirstPerson) return;
+  m_FirstPerson = firstPerson;
+  ++m_CameraSwitches;
+}
+
+void Autopilot::OnTaskCompleted(Task* task) {
+  if (m_SwitchCamera && !m_SwitchedCamera && task && task == m_WorkedAt.Get()) m_SwitchCameraDue = true;
+}
 
 void Autopilot::OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess) {
   // Only the player's work shows mini-games (bots add progress directly); a null one is a machine's
@@ -111,6 +133,7 @@ void Autopilot::OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool i
   if (!miniGame) return;
   if (isSuccess) ++m_MinigamesWon;
   else ++m_MinigamesFailed;
+  if (isSuccess && m_Round.byKey) ++m_MinigamesWonByKey;
   m_Round = QteRound{};
 }
 
@@ -122,6 +145,13 @@ void Autopilot::Update() {
     m_Goal = Goal::Idle;
     Stop();
     return;
+  }
+
+  if (m_SwitchCameraDue) {
+    // As a person presses V: one press, seen by the game from the next frame on.
+    m_SwitchCameraDue = false;
+    m_SwitchedCamera = true;
+    m_Pad->TapButton("SwitchCamera");
   }
 
   const Goal goal = ChooseGoal(player);
@@ -188,6 +218,7 @@ Autopilot::Goal Autopilot::ChooseGoal(PlayerCharacter* player) {
     Task* task = ref.Get();
     if (task && task->IsInteracting() && task->InteractingCharacter() == player) {
       m_TargetTask = task;
+      if (!m_WorkedAt) m_WorkedAt = task;
       return Goal::Work;
     }
   }
@@ -431,6 +462,14 @@ void Autopilot::PlayMiniGame() {
   const bool inside = game->IsInsideRange();
   const bool press = m_Round.skilled ? inside : (!inside && game->Value() >= m_Round.pressAt);
   if (!press) return;
+  if (m_QteByKey) {
+    // The keyboard's "QTE" button: a fresh press every other frame until the round ends (the game
+    // sees a tap from the next frame on).
+    m_Round.byKey = true;
+    m_Round.keyTapped = !m_Round.keyTapped;
+    if (m_Round.keyTapped) m_Pad->TapButton("QTE");
+    return;
+  }
   // The on-screen button, tapped.
   if (Engine::Button* button = game->m_UseButton.Get()) button->Click();
 }

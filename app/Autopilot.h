@@ -12,6 +12,12 @@
 //  - Elevator: once it waits to close, it walks in (stepping out first if it stood inside already,
 //    since only an entry counts).
 //
+// Scripted sessions (off by default; they play the keyboard's part of a person at the window):
+//  - m_QteByKey: each mini-game press is the "QTE" button (Space/E on a keyboard) instead of a tap on
+//    the panel's button; the rounds so won are counted apart.
+//  - m_SwitchCamera: once the first machine it worked at is done, it presses "SwitchCamera" (V) once;
+//    the view changes it sees ("OnPerspectiveChanged" on the player) are counted whoever made them.
+//
 // The autoplay driver adds one when a match starts and removes it when the match ends; the counters
 // feed the floor report.
 #include <memory>
@@ -52,10 +58,21 @@ class Autopilot : public Engine::Component {
 
   /// Chance of a well-timed mini-game press. [Limit: 0..1]
   float m_Skill = 1;
+  /// Presses the "QTE" button for a mini-game instead of tapping its on-screen button.
+  bool m_QteByKey = false;
+  /// Presses "SwitchCamera" once, when the first machine it worked at is completed.
+  bool m_SwitchCamera = false;
 
   /// Mini-games of the player's work that ended as won / lost while this autopilot ran.
   int minigamesWon() const { return m_MinigamesWon; }
   int minigamesFailed() const { return m_MinigamesFailed; }
+  /// Of minigamesWon, the rounds won by a press of the "QTE" button.
+  int minigamesWonByKey() const { return m_MinigamesWonByKey; }
+  /// Times the camera's perspective changed while it ran, and whether it shows first person now.
+  int cameraSwitches() const { return m_CameraSwitches; }
+  bool IsFirstPerson() const { return m_FirstPerson; }
+  /// Whether it has pressed "SwitchCamera" (m_SwitchCamera).
+  bool HasSwitchedCamera() const { return m_SwitchedCamera; }
   Goal CurrentGoal() const { return m_Goal; }
   /// The machine it walks to or works at (null when none).
   Framework::Tasks::Task* TargetTask() const { return m_TargetTask.Get(); }
@@ -72,10 +89,14 @@ class Autopilot : public Engine::Component {
     Engine::Ref<Framework::Tasks::QteMiniGame> game;
     bool skilled = true;
     float pressAt = 0;  // unskilled: the marker value from which it presses outside the zone
+    bool byKey = false;      // the press of this round was the "QTE" button
+    bool keyTapped = false;  // it tapped the key last frame (taps go every other frame)
   };
 
   void OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess);
   void OnCanInteract(bool canInteract);
+  void OnPerspectiveChanged(bool firstPerson);
+  void OnTaskCompleted(Framework::Tasks::Task* task);
   void Attach(Controller::Character::PlayerCharacter* player);
 
   Goal ChooseGoal(Controller::Character::PlayerCharacter* player);
@@ -124,6 +145,14 @@ class Autopilot : public Engine::Component {
   QteRound m_Round;
   int m_MinigamesWon = 0;
   int m_MinigamesFailed = 0;
+  int m_MinigamesWonByKey = 0;
+
+  // The camera.
+  int m_CameraSwitches = 0;
+  bool m_FirstPerson = false;
+  bool m_SwitchedCamera = false;
+  bool m_SwitchCameraDue = false;
+  Engine::Ref<Framework::Tasks::Task> m_WorkedAt;  // the first machine it worked at
 };
 
 }  // namespace Lift

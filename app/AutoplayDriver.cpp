@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "framework/Coins.h"
 #include "framework/FrameworkManager.h"
@@ -72,6 +73,7 @@ void AutoplayDriver::Update() {
       break;
     case Phase::Loading:
     case Phase::Playing:
+      WatchSwitchScreenshot();
       if (Engine::Time::time() - m_PhaseStartTime > kFloorTimeout) {
         Engine::Log::Error("Autoplay: floor {} did not finish within {} s", m_Current.floor, kFloorTimeout);
         Fail();
@@ -88,6 +90,9 @@ void AutoplayDriver::Update() {
                           m_Current.floor, m_Current.map, m_Current.outcome, m_Current.cause, m_Current.gameSeconds,
                           m_Current.machinesCompleted, m_Current.machinesTotal, m_Current.coinsBefore,
                           m_Current.coinsAfter);
+        if (IsScripted())
+          Engine::Log::Info("Autoplay: floor {}: mini-games won by the QTE key {}, camera switches {}, view {}",
+                            m_Current.floor, m_Current.minigamesWonByKey, m_Current.cameraSwitches, m_Current.cameraView);
         PressFinishButton();
       }
       break;
@@ -105,6 +110,8 @@ void AutoplayDriver::OnMatchStarted() {
   if (!m_Autopilot) {
     m_Autopilot = gameObject()->AddComponent<Autopilot>();
     m_Autopilot->m_Skill = m_AutopilotSkill;
+    m_Autopilot->m_QteByKey = m_QteByKey;
+    m_Autopilot->m_SwitchCamera = m_SwitchCamera;
   }
   auto* maps = Framework::Maps::MapManager::Instance();
   if (maps && maps->CurrentMapData()) {
@@ -122,6 +129,9 @@ void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
   if (Autopilot* autopilot = m_Autopilot.Get()) {
     m_Current.minigamesWon = autopilot->minigamesWon();
     m_Current.minigamesFailed = autopilot->minigamesFailed();
+    m_Current.minigamesWonByKey = autopilot->minigamesWonByKey();
+    m_Current.cameraSwitches = autopilot->cameraSwitches();
+    m_Current.cameraView = autopilot->IsFirstPerson() ? "FirstPerson" : "ThirdPerson";
     Engine::Destroy(autopilot);
   }
   if (auto* mode = Framework::Lift::LiftMode::Current()) m_Current.machinesCompleted = mode->CompletedTasks();
@@ -143,6 +153,19 @@ void AutoplayDriver::OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, b
   if (!players) return;
   if (isSuccess) ++m_Current.minigamesWon;
   else ++m_Current.minigamesFailed;
+}
+
+void AutoplayDriver::WatchSwitchScreenshot() {
+  if (m_SwitchScreenshot.empty() || m_SwitchShotTaken) return;
+  Autopilot* autopilot = m_Autopilot.Get();
+  if (!autopilot || !autopilot->HasSwitchedCamera()) return;
+  const float now = Engine::Time::time();
+  if (m_SwitchSeenAt < 0) m_SwitchSeenAt = now;
+  if (now - m_SwitchSeenAt < 1.0f) return;
+  m_SwitchShotTaken = true;
+  if (Engine::Screenshot::Capture(m_SwitchScreenshot))
+    Engine::Log::Info("Autoplay: screenshot after the camera switch ({} view) queued to {}",
+                      autopilot->IsFirstPerson() ? "first-person" : "third-person", m_SwitchScreenshot);
 }
 
 void AutoplayDriver::Fail() {
@@ -192,7 +215,7 @@ void AutoplayDriver::PressFinishButton() {
 nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
   nlohmann::json floors = nlohmann::json::array();
   for (const FloorReport& f : m_Reports) {
-    floors.push_back({{"floor", f.floor},
+    nlohmann::json floor = {{"floor", f.floor},
                       {"map", f.map},
                       {"outcome", f.outcome},
                       {"cause", f.cause},
@@ -202,7 +225,13 @@ nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
                       {"coins_before", f.coinsBefore},
                       {"coins_after", f.coinsAfter},
                       {"minigames_won", f.minigamesWon},
-                      {"minigames_failed", f.minigamesFailed}});
+                      {"minigames_failed", f.minigamesFailed}};
+    if (IsScripted()) {
+      floor["minigames_won_by_key"] = f.minigamesWonByKey;
+      floor["camera_switches"] = f.cameraSwitches;
+      floor["camera_view"] = f.cameraView;
+    }
+    floors.push_back(std::move(floor));
   }
   return {{"seed", seed}, {"floors", floors}};
 }

@@ -2,6 +2,10 @@
 // Plays the game by itself for headless runs: presses the menu's Start button, lets each floor run to
 // its outcome, waits for the finish window's reward to land in the wallet, then presses Next after a
 // win, Restart after a loss and Close after the last floor. It records one report entry per floor.
+//
+// A scripted session (m_QteByKey, m_SwitchCamera: the keyboard's part of a person at the window) adds
+// to each floor the mini-games won by the "QTE" key, the camera's perspective changes and the view it
+// ended in; with m_SwitchScreenshot it also captures the screen a second after the camera switch.
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +35,10 @@ struct FloorReport {
   int coinsAfter = 0;
   int minigamesWon = 0;
   int minigamesFailed = 0;
+  // Scripted sessions only.
+  int minigamesWonByKey = 0;
+  int cameraSwitches = 0;
+  std::string cameraView;  // "FirstPerson" or "ThirdPerson" at the floor's end
 };
 
 class AutoplayDriver : public Engine::Component {
@@ -40,12 +48,20 @@ class AutoplayDriver : public Engine::Component {
   int m_Floors = 1;
   /// The autopilot's chance of a well-timed mini-game press (--autopilot-skill). [Limit: 0..1]
   float m_AutopilotSkill = 1;
+  /// The autopilot presses the "QTE" button for mini-games (--autopilot-qte-key).
+  bool m_QteByKey = false;
+  /// The autopilot presses "SwitchCamera" once its first machine is done (--autopilot-switch-camera).
+  bool m_SwitchCamera = false;
+  /// With m_SwitchCamera: a PNG of the screen one second of game time after the switch (empty: none).
+  std::string m_SwitchScreenshot;
   /// Called once when the last floor has been closed.
   std::function<void()> onFinished;
 
   const std::vector<FloorReport>& Floors() const { return m_Reports; }
   /// True when the run could not go on (a missing button, a floor that never ended).
   bool Failed() const { return m_Failed; }
+  /// Whether the report carries the scripted session's fields.
+  bool IsScripted() const { return m_QteByKey || m_SwitchCamera; }
   /// {"seed": ..., "floors": [...]} as the report file holds it.
   nlohmann::json ReportJson(uint32_t seed) const;
 
@@ -61,6 +77,7 @@ class AutoplayDriver : public Engine::Component {
   std::string LoseCause() const;
   void PressFinishButton();
   void Fail();
+  void WatchSwitchScreenshot();
 
   Phase m_Phase = Phase::Menu;
   bool m_Failed = false;
@@ -69,6 +86,8 @@ class AutoplayDriver : public Engine::Component {
   float m_MatchStartTime = 0;
   int m_ExpectedCoins = 0;
   FloorReport m_Current;
+  float m_SwitchSeenAt = -1;  // game time the autopilot's camera switch was seen (-1: not yet)
+  bool m_SwitchShotTaken = false;
   // Drives the player from a match's start to its end.
   Engine::Ref<Autopilot> m_Autopilot;
   std::vector<FloorReport> m_Reports;

@@ -28,6 +28,13 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--report", out.reportFile, "With --autoplay: write a JSON summary of every floor here");
   app.add_option("--autopilot-skill", out.autopilotSkill, "Chance of a well-timed mini-game press (0..1)")
       ->check(CLI::Range(0.0, 1.0));
+  app.add_flag("--autopilot-qte-key", out.autopilotQteKey,
+               "With --autoplay: play the mini-games with the QTE key (Space/E) instead of the on-screen button");
+  app.add_flag("--autopilot-switch-camera", out.autopilotSwitchCamera,
+               "With --autoplay: press SwitchCamera (V) once the first machine is done; --screenshot is then "
+               "taken a second after the switch");
+  bool scripted = false;
+  app.add_flag("--scripted-session", scripted, "Both --autopilot-qte-key and --autopilot-switch-camera");
   app.add_option("--screenshot", out.screenshotFile, "Write the last rendered frame to this PNG file");
   app.add_flag("--frame-stats", out.frameStats, "Print the time spent in each part of the frame");
   try {
@@ -36,6 +43,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  if (scripted) out.autopilotQteKey = out.autopilotSwitchCamera = true;
   bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   out.headless = out.batchMode || out.noGraphics || noDisplay;
   return std::nullopt;

@@ -21,6 +21,8 @@ struct CommandLine {
   int floors = 1;
   std::string reportFile;
   double autopilotSkill = 1.0;
+  bool autopilotQteKey = false;       // mini-games played with the "QTE" key
+  bool autopilotSwitchCamera = false; // "SwitchCamera" pressed once the first machine is done
   std::string screenshotFile;
   bool frameStats = false;
   std::vector<std::string> raw;  // as given, for the game's own command-line checks

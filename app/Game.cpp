@@ -72,8 +72,10 @@ int Game::Run() {
     if (Engine::Application::quitRequested()) break;
     if (m_Options.frames && Engine::Time::frameCount() >= *m_Options.frames) break;
     if (m_Options.seconds && Engine::Time::time() >= *m_Options.seconds) break;
-    // --screenshot: the last frame of --frames (the first frame without it) is written out.
-    if (!m_Options.screenshotFile.empty() && Engine::Time::frameCount() + 1 == m_Options.frames.value_or(1))
+    // --screenshot: the last frame of --frames (the first frame without it) is written out, unless the
+    // autopilot's camera switch takes it.
+    if (!m_Options.screenshotFile.empty() && !SwitchTakesScreenshot() &&
+        Engine::Time::frameCount() + 1 == m_Options.frames.value_or(1))
       Engine::Screenshot::Capture(m_Options.screenshotFile);
     Engine::Application::Tick();
   }
@@ -95,6 +97,9 @@ void Game::StartAutoplay() {
   auto* driver = host->AddComponent<AutoplayDriver>();
   driver->m_Floors = m_Options.floors;
   driver->m_AutopilotSkill = static_cast<float>(m_Options.autopilotSkill);
+  driver->m_QteByKey = m_Options.autopilotQteKey;
+  driver->m_SwitchCamera = m_Options.autopilotSwitchCamera;
+  if (SwitchTakesScreenshot()) driver->m_SwitchScreenshot = m_Options.screenshotFile;
   driver->onFinished = [this, driver] {
     if (!m_Options.reportFile.empty()) {
       std::ofstream out(m_Options.reportFile);

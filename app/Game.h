@@ -21,6 +21,10 @@ class Game {
   bool Boot();
   void Shutdown();
   void StartAutoplay();
+  /// --screenshot with an autopilot camera switch: the driver captures after the switch.
+  bool SwitchTakesScreenshot() const {
+    return m_Options.autoplay && m_Options.autopilotSwitchCamera && !m_Options.screenshotFile.empty();
+  }
 
   CommandLine m_Options;
   bool m_AutoplayFailed = false;

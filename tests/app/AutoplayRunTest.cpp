@@ -67,6 +67,8 @@ TEST(AutoplayRun, ThreeFloorsArePlayedAndEachPaysItsOutcome) {
     for (const char* key : {"floor", "map", "outcome", "cause", "game_seconds", "machines_completed", "machines_total",
                             "coins_before", "coins_after"})
       EXPECT_TRUE(f.contains(key)) << key;
+    for (const char* key : {"minigames_won_by_key", "camera_switches", "camera_view"})
+      EXPECT_FALSE(f.contains(key)) << key << ": only scripted sessions report it";
     bool win = f["outcome"] == "Win";
     EXPECT_TRUE(win || f["outcome"] == "Lose");
     EXPECT_EQ(f["floor"], floor);
@@ -92,6 +94,21 @@ TEST(AutoplayRun, SameSeedGivesTheSameReport) {
   LiftRun b = RunLift("seed-b", {"--autoplay", "--floors", "2", "--seed", "7"});
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_EQ(b.exitCode, 0);
+  EXPECT_EQ(a.report, b.report);
+}
+
+// The scripted session headless: the same keys as at the window, the same report for the same seed.
+TEST(AutoplayRun, AScriptedSessionWinsByTheQteKeyAndSwitchesTheCameraOnce) {
+  LiftRun a = RunLift("scripted-a", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5"});
+  ASSERT_EQ(a.exitCode, 0);
+  ASSERT_TRUE(a.report.is_object());
+  const auto& f = a.report["floors"][0];
+  EXPECT_GE(f["machines_completed"].get<int>(), 1);
+  EXPECT_GE(f["minigames_won_by_key"].get<int>(), 1);
+  EXPECT_EQ(f["minigames_won_by_key"], f["minigames_won"]);
+  EXPECT_EQ(f["camera_switches"], 1);
+  EXPECT_EQ(f["camera_view"], "FirstPerson");
+  LiftRun b = RunLift("scripted-b", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5"});
   EXPECT_EQ(a.report, b.report);
 }
 

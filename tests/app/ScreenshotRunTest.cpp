@@ -1,12 +1,16 @@
 // The windowed game under a virtual display: the menu and a floor played by the autopilot (which
 // drives the window through the same named inputs a person uses) are rendered, and each screenshot
-// must be the window's size and show a picture, not one flat colour.
+// must be the window's size and show a picture, not one flat colour. A scripted session plays a floor
+// in the window through a person's keys: the mini-games by the "QTE" key, the camera switched by
+// "SwitchCamera" once the first machine is done, a screenshot a second after that switch.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,11 +27,14 @@ namespace fs = std::filesystem;
 bool HaveXvfb() { return system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // Runs lift in a window under xvfb-run and returns the screenshot's path ("" when none was written).
+// "{dir}" in an argument stands for the run's own folder.
 std::string Screenshot(const std::string& name, std::vector<std::string> extra) {
   fs::path dir = fs::temp_directory_path() / ("lift-shot-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::path png = dir / "shot.png";
+  for (std::string& a : extra)
+    if (a.rfind("{dir}", 0) == 0) a = dir.string() + a.substr(5);
   std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
                                    "--data-dir", (dir / "data").string(), "--screenshot", png.string()};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -56,6 +63,17 @@ size_t DistinctColours(const unsigned char* rgb, int w, int h) {
   return colours.size();
 }
 
+/// Loads a screenshot and checks it is the window's size and not one flat colour.
+void ExpectAPicture(const std::string& png) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgb = stbi_load(png.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  EXPECT_GT(DistinctColours(rgb, w, h), 8u);
+  stbi_image_free(rgb);
+}
+
 struct Case {
   const char* name;
   std::vector<std::string> args;
@@ -67,13 +85,7 @@ TEST_P(ScreenshotRun, IsTheWindowsSizeAndNotFlat) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
   std::string png = Screenshot(GetParam().name, GetParam().args);
   ASSERT_FALSE(png.empty()) << "no screenshot was written";
-  int w = 0, h = 0, channels = 0;
-  unsigned char* rgb = stbi_load(png.c_str(), &w, &h, &channels, 3);
-  ASSERT_NE(rgb, nullptr);
-  EXPECT_EQ(w, 1280);
-  EXPECT_EQ(h, 720);
-  EXPECT_GT(DistinctColours(rgb, w, h), 8u);
-  stbi_image_free(rgb);
+  ExpectAPicture(png);
   fs::remove_all(fs::path(png).parent_path());
 }
 
@@ -81,5 +93,27 @@ INSTANTIATE_TEST_SUITE_P(Game, ScreenshotRun,
                          testing::Values(Case{"menu", {"--frames", "30"}},
                                          Case{"floor", {"--autoplay", "--seed", "3", "--frames", "420"}}),
                          [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+
+// One floor at the window, played by a script through a person's inputs: it walks to a machine,
+// wins its quick-time events with the "QTE" key, presses "SwitchCamera" once that machine is done,
+// and the report says what happened; the screenshot a second after the switch is a picture.
+TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string png = Screenshot("session", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "3",
+                                           "--report", "{dir}/report.json"});
+  ASSERT_FALSE(png.empty()) << "no screenshot was written after the camera switch";
+  ExpectAPicture(png);
+  std::ifstream in(fs::path(png).parent_path() / "report.json");
+  const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(report.is_object());
+  ASSERT_EQ(report["floors"].size(), 1u);
+  const auto& floor = report["floors"][0];
+  EXPECT_GE(floor["machines_completed"].get<int>(), 1);
+  EXPECT_GE(floor["minigames_won_by_key"].get<int>(), 1) << "mini-games won by the QTE key";
+  EXPECT_EQ(floor["minigames_won_by_key"], floor["minigames_won"]) << "every win was a key press";
+  EXPECT_EQ(floor["camera_switches"], 1);
+  EXPECT_EQ(floor["camera_view"], "FirstPerson");
+  fs::remove_all(fs::path(png).parent_path());
+}
 
 }  // namespace
