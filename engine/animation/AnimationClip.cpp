@@ -13,6 +13,24 @@ size_t Segment(const std::vector<float>& times, float t) {
   return std::min(i, times.size() - 2);
 }
 
+// The same segment as Segment(), searched from a hint: in play order the time is in the hinted segment
+// or one of the next two; otherwise the binary search. Keys are sorted, so stepping forward while the
+// next key is not after t ends where upper_bound would.
+size_t Segment(const std::vector<float>& times, float t, uint32_t* hint) {
+  if (!hint) return Segment(times, t);
+  const size_t last = times.size() - 2;
+  size_t i = *hint;
+  if (i > last || times[i] > t) {
+    i = Segment(times, t);
+  } else {
+    int steps = 0;
+    while (i < last && times[i + 1] <= t && steps < 3) ++i, ++steps;
+    if (i < last && times[i + 1] <= t) i = Segment(times, t);
+  }
+  *hint = static_cast<uint32_t>(i);
+  return i;
+}
+
 // A looping clip whose first key is at 0 and last at its end is one closed cycle: the curve's
 // neighbours wrap around, so the motion does not stall at the loop point.
 bool Periodic(const std::vector<float>& times, bool loop, float length) {
@@ -92,11 +110,11 @@ QuaternionTrack MakeTrack(const std::vector<QuaternionKey>& keys, bool smooth, b
 
 }  // namespace
 
-Vector3 Vector3Track::Sample(float t) const {
+Vector3 Vector3Track::Sample(float t, uint32_t* hint) const {
   if (times.empty()) return Vector3(0);
   if (times.size() == 1 || t <= times.front()) return values.front();
   if (t >= times.back()) return values.back();
-  const size_t i = Segment(times, t);
+  const size_t i = Segment(times, t, hint);
   const float h = times[i + 1] - times[i];
   if (h <= 0) return values[i + 1];
   const float s = (t - times[i]) / h;
@@ -104,11 +122,11 @@ Vector3 Vector3Track::Sample(float t) const {
   return glm::hermite(values[i], tangents[i] * h, values[i + 1], tangents[i + 1] * h, s);
 }
 
-Quaternion QuaternionTrack::Sample(float t) const {
+Quaternion QuaternionTrack::Sample(float t, uint32_t* hint) const {
   if (times.empty()) return Quaternion(1, 0, 0, 0);
   if (times.size() == 1 || t <= times.front()) return values.front();
   if (t >= times.back()) return values.back();
-  const size_t i = Segment(times, t);
+  const size_t i = Segment(times, t, hint);
   const float h = times[i + 1] - times[i];
   if (h <= 0) return values[i + 1];
   const float s = (t - times[i]) / h;
@@ -206,7 +224,8 @@ float AnimationClip::LocalTime(float playTime) const {
   return t;
 }
 
-bool AnimationClip::SampleBone(HumanBodyBones bone, float localTime, Quaternion& rotation, Vector3& offset) const {
+bool AnimationClip::SampleBone(HumanBodyBones bone, float localTime, Quaternion& rotation, Vector3& offset,
+                               BoneKeyHint* hint) const {
   const int b = static_cast<int>(bone);
   if (b < 0 || b >= kHumanBoneCount || !m_Animated[b]) {
     rotation = Quaternion(1, 0, 0, 0);
@@ -214,8 +233,8 @@ bool AnimationClip::SampleBone(HumanBodyBones bone, float localTime, Quaternion&
     return false;
   }
   const Track& tr = m_Tracks[b];
-  rotation = tr.rotation.empty() ? Quaternion(1, 0, 0, 0) : tr.rotation.Sample(localTime);
-  offset = tr.position.empty() ? Vector3(0) : tr.position.Sample(localTime);
+  rotation = tr.rotation.empty() ? Quaternion(1, 0, 0, 0) : tr.rotation.Sample(localTime, hint ? &hint->rotation : nullptr);
+  offset = tr.position.empty() ? Vector3(0) : tr.position.Sample(localTime, hint ? &hint->position : nullptr);
   return true;
 }
 

@@ -14,6 +14,7 @@
 // the whole format.
 #include <bitset>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct AnimationEvent {
   std::string m_StringParameter;
 };
 
+// Sampling takes an optional key hint: the caller's memory of the key segment it sampled last. The
+// search starts there and steps forward, so a track sampled in play order finds its keys in constant
+// time; a hint that does not fit (a loop wrapped, a jump back) falls back to a binary search. The
+// value sampled never depends on the hint.
+
 /// Keys of a position curve, ready for sampling (tangents made once).
 struct Vector3Track {
   std::vector<float> times;
@@ -59,7 +65,7 @@ struct Vector3Track {
   std::vector<Vector3> tangents;  // per key, units per second (Smooth only)
   bool smooth = false;
   bool empty() const { return times.empty(); }
-  Vector3 Sample(float t) const;
+  Vector3 Sample(float t, uint32_t* hint = nullptr) const;
 };
 /// Keys of a rotation curve, ready for sampling (tangents made once).
 struct QuaternionTrack {
@@ -68,7 +74,13 @@ struct QuaternionTrack {
   std::vector<Vector4> tangents;   // per key, of the (x, y, z, w) curve per second (Smooth only)
   bool smooth = false;
   bool empty() const { return times.empty(); }
-  Quaternion Sample(float t) const;
+  Quaternion Sample(float t, uint32_t* hint = nullptr) const;
+};
+
+/// Key hints of one bone's two tracks in one clip (see the tracks above).
+struct BoneKeyHint {
+  uint32_t rotation = 0;
+  uint32_t position = 0;
 };
 
 class AnimationClip : public AnimationAsset {
@@ -96,7 +108,9 @@ class AnimationClip : public AnimationAsset {
   float LocalTime(float playTime) const;
   /// The keyed change of a bone at a local time; false when the clip has no curve for it
   /// (rotation then identity, offset zero).
-  bool SampleBone(HumanBodyBones bone, float localTime, Quaternion& rotation, Vector3& offset) const;
+  /// `hint` (optional) speeds up sampling in play order; it never changes the result.
+  bool SampleBone(HumanBodyBones bone, float localTime, Quaternion& rotation, Vector3& offset,
+                  BoneKeyHint* hint = nullptr) const;
   /// The root's pose relative to the clip start at a local time.
   Vector3 RootPosition(float localTime) const;
   Quaternion RootRotation(float localTime) const;

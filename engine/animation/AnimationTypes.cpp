@@ -13,6 +13,8 @@ void RegisterAnimationTypes() {
   TypeRegistry::RegisterEnum<AnimatorControllerParameterType>({{"Float", 0}, {"Int", 1}, {"Bool", 2}, {"Trigger", 3}});
   TypeRegistry::RegisterEnum<AnimatorConditionMode>(
       {{"If", 0}, {"IfNot", 1}, {"Greater", 2}, {"Less", 3}, {"Equals", 4}, {"NotEqual", 5}});
+  TypeRegistry::RegisterEnum<AnimatorCullingMode>(
+      {{"AlwaysAnimate", 0}, {"CullUpdateTransforms", 1}, {"CullCompletely", 2}});
   TypeRegistry::RegisterEnum<BlendTreeType>({{"Simple1D", 0},
                                              {"SimpleDirectional2D", 1},
                                              {"FreeformDirectional2D", 2},
@@ -97,7 +99,8 @@ void RegisterAnimationTypes() {
       .Field("m_Controller", &Animator::m_Controller)
       .Field("m_Avatar", &Animator::m_Avatar)
       .Field("m_ApplyRootMotion", &Animator::m_ApplyRootMotion)
-      .Field("m_Speed", &Animator::m_Speed);
+      .Field("m_Speed", &Animator::m_Speed)
+      .Field("m_CullingMode", &Animator::m_CullingMode);
 }
 
 }  // namespace Engine

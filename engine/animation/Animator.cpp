@@ -136,6 +136,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<AnimatorController> 
   m_Warnings.clear();
   BuildParameters();
   ResetLayers();
+  m_KeyHints.clear();
 }
 
 void Animator::SetAvatar(std::shared_ptr<Avatar> avatar) {
@@ -152,6 +153,7 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
 void Animator::Rebind() {
   std::array<Ref<Transform>, kHumanBoneCount> previous = m_Bones;
   m_Bones.fill(Ref<Transform>());
+  m_BoundBones.clear();
   m_BoundOnce = true;
   if (!m_Avatar || !gameObject()) return;
   // One walk over the hierarchy; the first transform of a name wins (depth first, this object first).
@@ -167,6 +169,7 @@ void Animator::Rebind() {
     if (it == byName.end()) continue;
     Transform* t = it->second;
     m_Bones[b] = Ref<Transform>(t);
+    m_BoundBones.push_back(b);
     // A bone seen before keeps its bind pose: it may be posed by now.
     if (!(previous[b] == t)) {
       m_BindPosition[b] = t->localPosition();
@@ -205,7 +208,15 @@ const AnimatorState* Animator::State(int layer, int state) const {
 void Animator::UpdateWeights(const AnimatorState& s, StatePlay& play) const {
   if (!s.usesBlendTree()) return;
   const BlendTree& tree = s.m_BlendTree;
-  ComputeBlendWeights(tree, ParamValue(tree.parameterIndex), ParamValue(tree.parameterIndexY), play.weights);
+  const float x = ParamValue(tree.parameterIndex), y = ParamValue(tree.parameterIndexY);
+  // The weights are a function of the tree and the point alone: while neither changes they stand.
+  if (play.weightsTree == &tree && play.weights.size() == tree.m_Children.size() && x == play.weightsX &&
+      y == play.weightsY)
+    return;
+  ComputeBlendWeights(tree, x, y, play.weights);
+  play.weightsTree = &tree;
+  play.weightsX = x;
+  play.weightsY = y;
 }
 
 float Animator::StateLength(const AnimatorState& s, const std::vector<float>& weights) const {
@@ -416,43 +427,58 @@ bool Animator::TryTransitions(int layer) {
   return false;
 }
 
+BoneKeyHint* Animator::KeyHints(const AnimationClip* clip) {
+  for (ClipKeyHints& h : m_KeyHints)
+    if (h.clip == clip) return h.bones.data();
+  // A controller plays a handful of clips; a long list means clips come and go (loaded, unloaded):
+  // start again rather than grow. Hints only speed sampling up, so forgetting them is harmless.
+  if (m_KeyHints.size() >= 64) m_KeyHints.clear();
+  m_KeyHints.push_back({clip, {}});
+  return m_KeyHints.back().bones.data();
+}
+
 void Animator::ApplyPose() {
-  if (!m_Avatar || !m_Avatar->isValid()) return;
+  if (!m_Avatar || !m_Avatar->isValid() || m_BoundBones.empty()) return;
   std::array<Quaternion, kHumanBoneCount> rot;
   std::array<Vector3, kHumanBoneCount> pos;
-  rot.fill(Quaternion(1, 0, 0, 0));
-  pos.fill(Vector3(0));
-  std::array<Quaternion, kHumanBoneCount> qSum;
-  std::array<Vector3, kHumanBoneCount> pSum;
+  for (int b : m_BoundBones) {
+    rot[b] = Quaternion(1, 0, 0, 0);
+    pos[b] = Vector3(0);
+  }
   for (size_t l = 0; l < m_Pose.size(); ++l) {
     const auto& list = m_Pose[l];
     if (list.empty()) continue;
     const float layerWeight = l == 0 ? 1.0f : m_Layers[l].weight;
     if (layerWeight <= 0) continue;
     // Every clip counts for every bone: one without a curve for it holds it at the bind pose.
-    qSum.fill(Quaternion(0, 0, 0, 0));
-    pSum.fill(Vector3(0));
-    float wSum = 0;
     std::bitset<kHumanBoneCount> mask;
+    float total = 0;
+    m_Sampled.clear();
     for (const auto& c : list) {
-      const float t = c.clip->LocalTime(c.toTime);
-      const auto& animated = c.clip->animatedBones();
-      mask |= animated;
-      for (int b = 0; b < kHumanBoneCount; ++b) {
+      mask |= c.clip->animatedBones();
+      total += c.weight;
+      m_Sampled.push_back({c.clip, c.clip->LocalTime(c.toTime), c.weight, nullptr});
+    }
+    if (total <= 0) continue;
+    // Hints are found once the list is complete: finding may grow the hint list.
+    for (size_t i = 0; i < list.size(); ++i) m_Sampled[i].hints = KeyHints(list[i].clip);
+    // Only the bones the rig has: a pose for a bone nobody holds would be thrown away.
+    for (int b : m_BoundBones) {
+      if (l > 0 && !mask[b]) continue;  // later layers override only the bones their clips animate
+      Quaternion qSum(0, 0, 0, 0);
+      Vector3 pSum(0);
+      float wSum = 0;
+      for (const SampledClip& c : m_Sampled) {
         Quaternion q(1, 0, 0, 0);
         Vector3 p(0);
-        if (animated[b]) c.clip->SampleBone(static_cast<HumanBodyBones>(b), t, q, p);
-        if (wSum > 0) q = Aligned(q, qSum[b]);
-        qSum[b] += q * c.weight;
-        pSum[b] += p * c.weight;
+        if (c.clip->animatedBones()[b]) c.clip->SampleBone(static_cast<HumanBodyBones>(b), c.time, q, p, &c.hints[b]);
+        if (wSum > 0) q = Aligned(q, qSum);
+        qSum += q * c.weight;
+        pSum += p * c.weight;
+        wSum += c.weight;
       }
-      wSum += c.weight;
-    }
-    if (wSum <= 0) continue;
-    for (int b = 0; b < kHumanBoneCount; ++b) {
-      if (l > 0 && !mask[b]) continue;  // later layers override only the bones their clips animate
-      const Quaternion q = glm::normalize(qSum[b]);
-      const Vector3 p = pSum[b] / wSum;
+      const Quaternion q = glm::normalize(qSum);
+      const Vector3 p = pSum / wSum;
       if (l == 0) {
         rot[b] = q;
         pos[b] = p;
@@ -462,14 +488,13 @@ void Animator::ApplyPose() {
       }
     }
   }
-  for (int b = 0; b < kHumanBoneCount; ++b) {
-    Transform* t = m_Bones[b].Get();
-    if (!t) continue;
-    const Quaternion q = m_BindRotation[b] * rot[b];
-    const Vector3 p = m_BindPosition[b] + pos[b];
-    if (t->localRotation() != q) t->SetLocalRotation(q);
-    if (t->localPosition() != p) t->SetLocalPosition(p);
-  }
+  // One batch: the rig is invalidated in one walk, and bones that already hold their pose are left
+  // alone.
+  m_BonePoses.clear();
+  for (int b : m_BoundBones)
+    if (Transform* t = m_Bones[b].Get())
+      m_BonePoses.push_back({t, m_BindPosition[b] + pos[b], m_BindRotation[b] * rot[b]});
+  Transform::SetLocalPoses(m_BonePoses);
 }
 
 void Animator::RootMotionOf(const std::vector<Contribution>& contributions) {
@@ -527,7 +552,11 @@ void Animator::Evaluate(float deltaTime) {
   m_DeltaRotation = Quaternion(1, 0, 0, 0);
   const float dt = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime * m_Speed : 0.0f;
   m_LastDelta = dt;
+  m_Culled = false;
   if (!m_Controller || m_Layers.empty() || !gameObject()) return;
+  // Seen means drawn by a camera in the last rendered frame (this frame's render comes after us).
+  m_Culled = m_CullingMode != AnimatorCullingMode::AlwaysAnimate && !transform()->renderedInLastFrame();
+  if (m_Culled && m_CullingMode == AnimatorCullingMode::CullCompletely) return;
   if (BonesLost()) Rebind();
 
   m_Events.clear();
@@ -571,11 +600,12 @@ void Animator::Evaluate(float deltaTime) {
       if (L.inTransition && L.next.fresh) CollectEvents(layer, L.next, 1, 1);
     }
     L.current.fresh = L.next.fresh = false;
+    if (m_Culled) continue;  // unseen: no pose to blend
     Contributions(layer, L.current, 1 - w, m_Pose[l]);
     if (L.inTransition) Contributions(layer, L.next, w, m_Pose[l]);
   }
 
-  ApplyPose();
+  if (!m_Culled) ApplyPose();
   RootMotionOf(m_Motion);
 
   // Root motion goes to the components that override OnAnimatorMove, or else to the transform.

@@ -9,6 +9,10 @@
 // pass and before LateUpdate. After evaluating, an animator calls OnAnimatorMove on the components of
 // its object that override it; when none does and applyRootMotion is set, it moves its own transform
 // by the root motion. Events go out last, in the order they were crossed.
+//
+// Culling (cullingMode): an animator may skip work while none of the renderers at or under its object
+// was drawn by a camera in the last rendered frame (the renderer marks what it draws on the
+// transforms: Transform::renderedInLastFrame), and so always in a headless run.
 #include <array>
 #include <memory>
 #include <string>
@@ -20,10 +24,20 @@
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 namespace Engine {
 
-class Transform;
+/// What an animator does while nothing at or under its object was drawn in the last rendered frame.
+enum class AnimatorCullingMode {
+  AlwaysAnimate,         ///< everything, seen or not (the default)
+  /// Unseen: the states, parameters, transitions, events and root motion go on exactly as when seen,
+  /// but the bones are not written; they are written again the first evaluation after it is seen.
+  CullUpdateTransforms,
+  /// Unseen: nothing runs (time stands still, no events, no transitions, no OnAnimatorMove); the
+  /// root motion of that time is lost.
+  CullCompletely
+};
 
 /// A snapshot of one state of a layer.
 struct AnimatorStateInfo {
@@ -48,6 +62,7 @@ class Animator : public Component {
   std::shared_ptr<Avatar> m_Avatar;
   bool m_ApplyRootMotion = true;
   float m_Speed = 1;  ///< [Limit: >= 0]
+  AnimatorCullingMode m_CullingMode = AnimatorCullingMode::AlwaysAnimate;
 
   /// Hash of a parameter or state name, as the *ByHash calls take it.
   static int StringToHash(std::string_view name) { return AnimatorHash(name); }
@@ -105,6 +120,12 @@ class Animator : public Component {
   float speed() const { return m_Speed; }
   void SetSpeed(float value) { m_Speed = value > 0 ? value : 0; }
 
+  // ---- Culling ----
+  AnimatorCullingMode cullingMode() const { return m_CullingMode; }
+  void SetCullingMode(AnimatorCullingMode mode) { m_CullingMode = mode; }
+  /// Whether the last evaluation was culled (bones not written; with CullCompletely nothing ran).
+  bool isCulled() const { return m_Culled; }
+
   // ---- States ----
   int layerCount() const { return static_cast<int>(m_Layers.size()); }
   float GetLayerWeight(int layer) const;
@@ -141,6 +162,9 @@ class Animator : public Component {
     float prevTime = 0;  // before the last advance
     bool fresh = true;   // its start-time events have not fired yet
     std::vector<float> weights;  // blend tree child weights of the last advance
+    // The parameter point and tree the weights were worked out for: unchanged, they are not again.
+    const BlendTree* weightsTree = nullptr;
+    float weightsX = 0, weightsY = 0;
   };
   struct LayerRuntime {
     StatePlay current;
@@ -191,6 +215,7 @@ class Animator : public Component {
   bool ConditionsHold(const AnimatorStateTransition& t) const;
   void StartTransition(int layer, const AnimatorStateTransition& t);
   void ApplyPose();
+  BoneKeyHint* KeyHints(const AnimationClip* clip);
   void RootMotionOf(const std::vector<Contribution>& contributions);
   void DispatchEvents(std::vector<PendingEvent>& events);
   bool BonesLost() const;
@@ -199,6 +224,7 @@ class Animator : public Component {
   std::vector<Param> m_Params;
   std::vector<LayerRuntime> m_Layers;
   std::array<Ref<Transform>, kHumanBoneCount> m_Bones;
+  std::vector<int> m_BoundBones;  // the bones found by the last Rebind, in bone order
   std::array<Vector3, kHumanBoneCount> m_BindPosition{};
   std::array<Quaternion, kHumanBoneCount> m_BindRotation{};
   bool m_BoundOnce = false;
@@ -210,6 +236,21 @@ class Animator : public Component {
   std::vector<Contribution> m_Motion;             // base layer: clips over the frame, for root motion
   std::vector<PendingEvent> m_Events;
   std::vector<Ref<Component>> m_Movers;
+  std::vector<Transform::LocalPose> m_BonePoses;
+  // Per clip played, the key hints of its bones: sampling in play order finds its keys at once.
+  struct ClipKeyHints {
+    const AnimationClip* clip;
+    std::array<BoneKeyHint, kHumanBoneCount> bones;
+  };
+  std::vector<ClipKeyHints> m_KeyHints;
+  struct SampledClip {  // a clip of one layer's pose: its local time, weight and key hints
+    const AnimationClip* clip;
+    float time;
+    float weight;
+    BoneKeyHint* hints;
+  };
+  std::vector<SampledClip> m_Sampled;
+  bool m_Culled = false;
   mutable std::vector<std::string> m_Warnings;
 };
 

@@ -32,6 +32,44 @@ void Transform::Invalidate() {
   }
 }
 
+int Transform::SetLocalPoses(std::span<const LocalPose> poses) {
+  static std::vector<Transform*> changed;  // reused: a rig posed every frame allocates nothing
+  changed.clear();
+  for (const LocalPose& pose : poses) {
+    Transform* t = pose.transform;
+    if (!t) continue;
+    const Quaternion q = glm::normalize(pose.rotation);
+    if (t->m_LocalPosition == pose.position && t->m_LocalRotation == q) continue;
+    t->m_LocalPosition = pose.position;
+    t->m_LocalRotation = q;
+    changed.push_back(t);
+  }
+  if (changed.empty()) return 0;
+  // One version for the whole batch. A transform that already carries it was reached by an earlier
+  // walk of this batch, and so was everything under it: its subtree is skipped.
+  const uint64_t version = ++g_TransformVersion;
+  static std::vector<Transform*> stack;
+  for (Transform* from : changed) {
+    if (from->m_Version == version) continue;
+    stack.clear();
+    stack.push_back(from);
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      t->m_Version = version;
+      t->m_Dirty = true;
+      for (Transform* c : t->m_Children)
+        if (c->m_Version != version) stack.push_back(c);
+    }
+  }
+  return static_cast<int>(changed.size());
+}
+
+void Transform::MarkRendered() {
+  // Ancestors up to the first one already marked this frame (it has marked its own ancestors).
+  for (Transform* t = this; t && t->m_RenderedFrame != s_RenderedFrame; t = t->m_Parent) t->m_RenderedFrame = s_RenderedFrame;
+}
+
 void Transform::UpdateWorld() const {
   if (!m_Dirty) return;
   Matrix4x4 local = glm::translate(Matrix4x4(1.0f), m_LocalPosition) * glm::mat4_cast(m_LocalRotation) *

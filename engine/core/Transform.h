@@ -2,6 +2,7 @@
 // Position, rotation and scale in a parent-child hierarchy. World values are cached and recomputed
 // lazily; every change bumps a version number that physics and rendering use to see what moved.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -72,6 +73,31 @@ class Transform : public Component {
   /// Increases whenever this transform's world pose may have changed (own or an ancestor's change).
   uint64_t Version() const { return m_Version; }
 
+  /// A local pose for SetLocalPoses.
+  struct LocalPose {
+    Transform* transform = nullptr;  ///< null entries are skipped
+    Vector3 position{0, 0, 0};
+    Quaternion rotation{1, 0, 0, 0};  ///< normalised when set, as by SetLocalRotation
+  };
+  /// Sets the local position and rotation of many transforms (a rig's bones) with one invalidation:
+  /// every transform whose local pose changes, and everything under it, gets one new version, in a
+  /// single walk over what changed (a changed bone under another changed bone is not walked again).
+  /// A transform that already holds its pose is left alone (no new version, nothing under it
+  /// invalidated). The end state equals SetLocalPosition and SetLocalRotation on each in turn.
+  /// Returns how many transforms changed.
+  static int SetLocalPoses(std::span<const LocalPose> poses);
+
+  // Rendering marks what it draws so work for unseen objects can be skipped (animator culling)
+  // without the engine's lower layers knowing the renderer.
+  /// Called by the renderer when it starts a frame's camera views; what it marks from then on is "the
+  /// last rendered frame" until the next call.
+  static void BeginRenderedFrame() { ++s_RenderedFrame; }
+  /// Called by the renderer for the transform of something a camera drew: marks it and its ancestors.
+  void MarkRendered();
+  /// Whether something at or under this transform was drawn by a camera in the last rendered frame
+  /// (always false when nothing has been rendered, as in a headless run).
+  bool renderedInLastFrame() const { return s_RenderedFrame > 0 && m_RenderedFrame == s_RenderedFrame; }
+
  private:
   friend class SceneObject;
   friend class Runtime;
@@ -87,6 +113,8 @@ class Transform : public Component {
   mutable Quaternion m_WorldRotation{1, 0, 0, 0};
   mutable bool m_Dirty = true;
   uint64_t m_Version = 1;
+  uint32_t m_RenderedFrame = 0;
+  static inline uint32_t s_RenderedFrame = 0;
 };
 
 }  // namespace Engine

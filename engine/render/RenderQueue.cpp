@@ -24,7 +24,10 @@ RenderView RenderView::FromCamera(const Camera& camera, float aspect) {
   return v;
 }
 
-void RenderQueue::BeginFrame() { ++Renderer::s_RenderedFrame; }
+void RenderQueue::BeginFrame() {
+  ++Renderer::s_RenderedFrame;
+  Transform::BeginRenderedFrame();  // the same frame as seen from the core layer (animator culling)
+}
 
 void RenderQueue::Clear() {
   m_Opaque.clear();
@@ -49,7 +52,10 @@ void RenderQueue::Build(const RenderView& view) {
       continue;
     }
     ++m_Stats.drawn;
-    if (!view.shadowPass) r->m_VisibleFrame = Renderer::s_RenderedFrame;
+    if (!view.shadowPass) {
+      r->m_VisibleFrame = Renderer::s_RenderedFrame;
+      r->transform()->MarkRendered();
+    }
 
     m_Scratch.clear();
     r->Collect(view, m_Scratch);
