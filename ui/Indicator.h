@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 
 namespace Engine {
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace Engine
@@ -25,6 +26,8 @@ class Indicator : public Engine::Component {
   Engine::Transform* Image() const { return m_Image.Get(); }
 
   void SetTarget(Engine::Transform* target, const Engine::Vector3& offset);
+  /// The marker's own RectTransform (null when it has none), found once and kept.
+  Engine::RectTransform* Rect() const;
 
   /// Distance label. Set in the editor.
   Engine::Ref<Engine::Text> m_Text;
@@ -36,6 +39,7 @@ class Indicator : public Engine::Component {
  private:
   Engine::Ref<Engine::Transform> m_Target;
   Engine::Vector3 m_Offset{0, 0, 0};
+  mutable Engine::Ref<Engine::RectTransform> m_Rect;
 };
 
 }  // namespace Framework::UI

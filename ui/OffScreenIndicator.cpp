@@ -1,7 +1,11 @@
 #include "ui/OffScreenIndicator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -13,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/Indicator.h"
 #include "ui/UICoinAnimation.h"
@@ -24,6 +29,29 @@ constexpr float kRadiansToDegrees = 57.29578f;
 
 void SetShown(Engine::Transform* part, bool shown) {
   if (part && part->gameObject()->activeSelf() != shown) part->gameObject()->SetActive(shown);
+}
+
+bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+         std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+}
+
+// Turns `part` to the world rotation `rotation`, unless it already holds the local rotation that
+// Transform::SetRotation would store (the same sum, so a marker whose angle is unchanged is not
+// written again and its arrow's subtree keeps its cached pose).
+void SetRotationIfChanged(Engine::Transform* part, const Engine::Quaternion& rotation) {
+  const Engine::Transform* parent = part->parent();
+  const Engine::Quaternion local = glm::normalize(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
+  if (!SameBits(part->localRotation(), local)) part->SetRotation(rotation);
+}
+
+// Whole metres, rounded down, then " m", written into `out` without an allocation.
+std::string_view FormatDistance(float distance, fmt::memory_buffer& out) {
+  out.clear();
+  if (distance >= 0) fmt::format_to(std::back_inserter(out), "{} m", static_cast<long long>(std::floor(distance)));
+  return {out.data(), out.size()};
 }
 }  // namespace
 
@@ -98,10 +126,12 @@ void OffScreenIndicator::OnAttachCharacter(Controller::Character::BaseCharacter*
 
 void OffScreenIndicator::Update() {
   DropDestroyed();
-  // A marker update may not add or remove markers, but iterate over a copy all the same.
-  const std::vector<Engine::Ref<Indicator>> indicators = m_Indicators;
-  for (const Engine::Ref<Indicator>& indicator : indicators)
+  // A marker update may not add or remove markers, but iterate over a copy all the same (kept between
+  // frames, so the copy allocates nothing once it has grown to the list's size).
+  m_Updating.assign(m_Indicators.begin(), m_Indicators.end());
+  for (const Engine::Ref<Indicator>& indicator : m_Updating)
     if (Indicator* i = indicator.Get()) UpdateIndicator(i);
+  m_Updating.clear();
 }
 
 Engine::Vector3 OffScreenIndicator::BorderPosition(const Engine::Vector3& screenPoint,
@@ -151,8 +181,8 @@ OffScreenIndicator::Placement OffScreenIndicator::Place(const Engine::Vector3& s
 }
 
 std::string OffScreenIndicator::DistanceText(float distance) {
-  if (!(distance >= 0)) return {};
-  return fmt::format("{} m", static_cast<long long>(std::floor(distance)));
+  fmt::memory_buffer buffer;
+  return std::string(FormatDistance(distance, buffer));
 }
 
 void OffScreenIndicator::UpdateIndicator(Indicator* indicator) {
@@ -176,13 +206,15 @@ void OffScreenIndicator::UpdateIndicator(Indicator* indicator) {
   SetShown(indicator->Arrow(), !placement.onScreen);
   SetShown(indicator->Image(), placement.onScreen);
   if (Engine::Transform* arrow = indicator->Arrow())
-    arrow->SetRotation(Engine::Euler(0, 0, placement.angle * kRadiansToDegrees));
+    SetRotationIfChanged(arrow, Engine::Euler(0, 0, placement.angle * kRadiansToDegrees));
 
   if (Engine::Text* text = indicator->Text()) {
-    std::string distance = DistanceText(glm::length(character->transform()->position() - world));
-    if (text->text() != distance) text->SetText(std::move(distance));
+    const std::string_view distance =
+        FormatDistance(glm::length(character->transform()->position() - world), m_DistanceBuffer);
+    if (text->text() != distance) text->SetText(std::string(distance));
   }
-  UICoinAnimation::SetWorldPosition(indicator->gameObject(), placement.position);
+  if (Engine::RectTransform* rect = indicator->Rect()) UICoinAnimation::SetWorldPosition(rect, placement.position);
+  else UICoinAnimation::SetWorldPosition(indicator->gameObject(), placement.position);
 }
 
 void OffScreenIndicator::DropDestroyed() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "character/CharacterMonitor.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -91,6 +93,9 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
   Engine::Vector3 m_ScreenCentre{0, 0, 0};
   Engine::Vector3 m_ScreenBounds{0, 0, 0};
   std::vector<Engine::Ref<Indicator>> m_Indicators;
+  // Per-frame scratch: the copy of the list being updated, and the distance label being written.
+  std::vector<Engine::Ref<Indicator>> m_Updating;
+  fmt::memory_buffer m_DistanceBuffer;
 };
 
 }  // namespace Framework::UI

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 
 namespace Engine {
+class RectTransform;
 class SceneObject;
 class Template;
 class Text;
@@ -37,6 +38,8 @@ class UICoinAnimation : public Engine::Component {
   /// Moves a UI object to a world position through its layout (its anchored position), so the layout
   /// keeps it there.
   static void SetWorldPosition(Engine::SceneObject* object, const Engine::Vector3& position);
+  /// The same for a UI object's RectTransform (kept by callers that move one every frame).
+  static void SetWorldPosition(Engine::RectTransform* rect, const Engine::Vector3& position);
 };
 
 }  // namespace Framework::UI

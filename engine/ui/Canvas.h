@@ -5,8 +5,16 @@
 //
 // Scale with screen size: factor = 2^lerp(log2(screen.x / ref.x), log2(screen.y / ref.y), match), so
 // match 0 follows the width, 1 the height, 0.5 balances both.
+//
+// The scale factor and whether the canvas is a root are asked for by every layout question below it, so
+// both are kept: the factor while the screen size and the canvas's scaling fields are unchanged, the
+// root answer while the component lists of the objects above (up to the nearest canvas) are unchanged.
+#include <cstddef>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace Engine {
@@ -47,6 +55,36 @@ class Canvas : public UIBehaviour {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct ScaleKey {
+    Vector2 screen{0, 0};
+    Vector2 reference{0, 0};
+    float match = 0;
+    float constantFactor = 0;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    bool operator==(const ScaleKey&) const = default;
+  };
+  // One object above the canvas as it was when the root answer was found.
+  struct AncestorMark {
+    const SceneObject* object;
+    size_t componentCount;
+    const Component* lastComponent;
+  };
+  float ComputeScaleFactor() const;
+  bool RootAnswerHolds() const;
+
+  mutable ScaleKey m_ScaleKey;
+  mutable float m_ScaleFactorKept = 0;
+  mutable bool m_ScaleKept = false;
+  // The objects walked, from the parent up to the nearest canvas (or the top).
+  mutable std::vector<AncestorMark> m_RootMarks;
+  mutable const SceneObject* m_RootMarksOf = nullptr;
+  // The nearest canvas above, or null when this is a root.
+  mutable Ref<Canvas> m_CanvasAbove;
+  mutable bool m_FoundAbove = false;
+  mutable bool m_RootKept = false;
 };
 
 /// Fades and locks a branch of the UI: its alpha multiplies the widgets' below it, and it can make

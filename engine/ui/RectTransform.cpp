@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+#include <bit>
 #include <typeinfo>
 
 #include "engine/core/SceneObject.h"
@@ -10,21 +12,6 @@
 #include "engine/ui/Text.h"
 
 namespace Engine {
-namespace {
-
-// A root screen-space canvas on this object, or null.
-const Canvas* ScreenCanvasOn(const RectTransform* rt) {
-  const Canvas* c = rt->parts().canvas;
-  return c && c->coversScreen() ? c : nullptr;
-}
-
-// A root world-space canvas keeps the Transform it was given.
-bool OwnsItsTransform(const RectTransform* rt) {
-  const Canvas* c = rt->parts().canvas;
-  return c && c->m_RenderMode == Canvas::RenderMode::WorldSpace && c->isRootCanvas();
-}
-
-}  // namespace
 
 RectTransform* RectTransform::Of(SceneObject* object) {
   if (!object) return nullptr;
@@ -127,10 +114,86 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 RectTransform* RectTransform::parentRectTransform() const {
   const Transform* p = transform() ? transform()->parent() : nullptr;
   if (!p) return nullptr;
-  if (p == m_ParentSeen && m_ParentRect) return m_ParentRect.Get();
+  if (p == m_ParentSeen) {
+    if (RectTransform* rt = m_ParentRect.Get()) return rt;
+    // The last search found none: the parent still has none while its component list is unchanged.
+    const auto& list = p->gameObject()->components();
+    if (list.size() == m_ParentCount && (list.empty() ? nullptr : list.back().get()) == m_ParentLast) return nullptr;
+  }
   m_ParentSeen = p;
   m_ParentRect = Find(p->gameObject());
+  const auto& list = p->gameObject()->components();
+  const bool found = m_ParentRect.Get() != nullptr;
+  m_ParentCount = found ? ~size_t{0} : list.size();
+  m_ParentLast = found || list.empty() ? nullptr : list.back().get();
   return m_ParentRect.Get();
+}
+
+namespace {
+
+uint64_t g_LayoutStamp = 0;
+
+// Fields are compared bit for bit: a NaN or a signed zero compares as written.
+uint64_t Bits(Vector2 v) { return std::bit_cast<uint64_t>(v); }
+
+bool SameBits(const Rect& a, const Rect& b) {
+  return Bits(a.position()) == Bits(b.position()) && Bits(a.size()) == Bits(b.size());
+}
+
+// A root screen-space canvas among these parts, or null.
+const Canvas* ScreenCanvas(const RectTransform::LayoutParts& parts) {
+  const Canvas* c = parts.canvas;
+  return c && c->coversScreen() ? c : nullptr;
+}
+
+}  // namespace
+
+const RectTransform::Layout& RectTransform::RefreshAsScreen(const Canvas* canvas) const {
+  Layout& l = m_Layout;
+  const Vector2 screen = Canvas::screenSize();
+  const Vector2 size = canvas->canvasSize();
+  if (l.stamp && l.screen && Bits(l.screenSize) == Bits(screen) && Bits(l.canvasSize) == Bits(size)) return l;
+  const Rect rect(-0.5f * size, size);
+  if (!l.stamp || !l.screen || !SameBits(rect, l.rect)) l.stamp = ++g_LayoutStamp;
+  l.screen = true;
+  l.parent = nullptr;
+  l.parentStamp = 0;
+  l.screenSize = screen;
+  l.canvasSize = size;
+  l.rect = rect;
+  l.pivotPosition = screen * 0.5f;
+  return l;
+}
+
+const RectTransform::Layout& RectTransform::Refresh(const RectTransform* parent, const Layout* parentLayout) const {
+  Layout& l = m_Layout;
+  const uint64_t fields[5] = {Bits(m_AnchorMin), Bits(m_AnchorMax), Bits(m_SizeDelta), Bits(m_Pivot),
+                              Bits(m_AnchoredPosition)};
+  const uint64_t parentStamp = parentLayout ? parentLayout->stamp : 0;
+  if (l.stamp && !l.screen && l.parent == parent && l.parentStamp == parentStamp && fields[0] == l.fields[0] &&
+      fields[1] == l.fields[1] && fields[2] == l.fields[2] && fields[3] == l.fields[3] && fields[4] == l.fields[4])
+    return l;
+  const Rect p = parentLayout ? parentLayout->rect : Rect();
+  const Vector2 anchorSpan = p.size() * (m_AnchorMax - m_AnchorMin);
+  const Vector2 size = anchorSpan + m_SizeDelta;
+  const Rect rect(-m_Pivot * size, size);
+  const Vector2 aMin = p.min() + p.size() * m_AnchorMin;
+  const Vector2 aMax = p.min() + p.size() * m_AnchorMax;
+  // Children look at the rectangle only: a move keeps the stamp, so they keep their layouts.
+  if (!l.stamp || l.screen || !SameBits(rect, l.rect)) l.stamp = ++g_LayoutStamp;
+  l.screen = false;
+  l.parent = parent;
+  l.parentStamp = parentStamp;
+  std::copy(fields, fields + 5, l.fields);
+  l.rect = rect;
+  l.pivotPosition = aMin + (aMax - aMin) * m_Pivot + m_AnchoredPosition;
+  return l;
+}
+
+const RectTransform::Layout& RectTransform::CurrentLayout() const {
+  if (const Canvas* c = ScreenCanvas(parts())) return RefreshAsScreen(c);
+  const RectTransform* p = parentRectTransform();
+  return Refresh(p, p ? &p->CurrentLayout() : nullptr);
 }
 
 Rect RectTransform::parentRect() const {
@@ -138,45 +201,44 @@ Rect RectTransform::parentRect() const {
   return Rect();
 }
 
-Rect RectTransform::rect() const {
-  if (const Canvas* c = ScreenCanvasOn(this)) {
-    const Vector2 size = c->canvasSize();
-    return Rect(-0.5f * size, size);
-  }
-  const Rect p = parentRect();
-  const Vector2 anchorSpan = p.size() * (m_AnchorMax - m_AnchorMin);
-  const Vector2 size = anchorSpan + m_SizeDelta;
-  return Rect(-m_Pivot * size, size);
-}
+Rect RectTransform::rect() const { return CurrentLayout().rect; }
 
-Vector2 RectTransform::localPivotPosition() const {
-  if (ScreenCanvasOn(this)) return Canvas::screenSize() * 0.5f;
-  const Rect p = parentRect();
-  const Vector2 aMin = p.min() + p.size() * m_AnchorMin;
-  const Vector2 aMax = p.min() + p.size() * m_AnchorMax;
-  return aMin + (aMax - aMin) * m_Pivot + m_AnchoredPosition;
-}
+Vector2 RectTransform::localPivotPosition() const { return CurrentLayout().pivotPosition; }
 
 Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
 
-void RectTransform::SyncOwnTransform() const {
+// Parents first, each laid out once: the chain is walked one time however deep the element is. Only
+// values that differ are written, so a still UI does not touch its Transforms.
+const RectTransform::Layout& RectTransform::SyncChain() const {
+  const RectTransform* p = parentRectTransform();
+  const Layout* parentLayout = p ? &p->SyncChain() : nullptr;
   Transform* t = transform();
-  if (!t || OwnsItsTransform(this)) return;
-  const Vector3 lp = t->localPosition();
-  if (const Canvas* c = ScreenCanvasOn(this)) {
-    const Vector2 centre = Canvas::screenSize() * 0.5f;
-    const float f = c->scaleFactor();
+  const Canvas* own = parts().canvas;
+  if (const Canvas* screen = ScreenCanvas(parts())) {
+    const Layout& l = RefreshAsScreen(screen);
+    if (!t) return l;
+    const Vector3 lp = t->localPosition();
+    const Vector2 centre = l.pivotPosition;
+    const float f = screen->scaleFactor();
     if (lp.x != centre.x || lp.y != centre.y) t->SetLocalPosition({centre, lp.z});
     if (t->localScale() != Vector3(f)) t->SetLocalScale(Vector3(f));
-    return;
+    return l;
   }
-  const Vector2 p = localPivotPosition();
-  if (lp.x != p.x || lp.y != p.y) t->SetLocalPosition({p, lp.z});
+  const Layout& l = Refresh(p, parentLayout);
+  // A root world-space canvas keeps the Transform it was given.
+  if (!t || (own && own->m_RenderMode == Canvas::RenderMode::WorldSpace && own->isRootCanvas())) return l;
+  const Vector3 lp = t->localPosition();
+  if (lp.x != l.pivotPosition.x || lp.y != l.pivotPosition.y) t->SetLocalPosition({l.pivotPosition, lp.z});
+  return l;
 }
 
-void RectTransform::SyncTransforms() const {
-  if (const RectTransform* p = parentRectTransform()) p->SyncTransforms();
-  SyncOwnTransform();
+void RectTransform::SyncTransforms() const { SyncChain(); }
+
+Vector2 RectTransform::SyncParentsAndGetPivotPosition() const {
+  const RectTransform* p = parentRectTransform();
+  const Layout* parentLayout = p ? &p->SyncChain() : nullptr;
+  if (const Canvas* c = ScreenCanvas(parts())) return RefreshAsScreen(c).pivotPosition;
+  return Refresh(p, parentLayout).pivotPosition;
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

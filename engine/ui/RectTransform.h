@@ -10,6 +10,13 @@
 // The RectTransform owns its Transform's local x and y (it writes the pivot's position there, and a root
 // canvas's Transform gets the screen centre and the scale factor), so world coordinates of a screen-space
 // canvas are screen pixels, origin bottom-left. Rotation, scale and z of UI objects stay the Transform's.
+//
+// The layout (rect, pivot position) is kept once computed and reused while what it was computed from is
+// unchanged: the element's own five fields (compared bit for bit, so writing them directly is seen
+// too), its parent RectTransform and that parent's rectangle, and for a root screen canvas the screen
+// and canvas sizes. Asking it is a walk up the parents comparing those, with no search and no sums.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
@@ -90,16 +97,45 @@ class RectTransform : public Component {
 
   /// Writes the layout into the Transforms from the root down to this element.
   void SyncTransforms() const;
+  /// Writes the layout into the parents' Transforms (as SyncTransforms does for the parent) and returns
+  /// localPivotPosition(), in one walk up the parents; this element's own Transform is not written.
+  Vector2 SyncParentsAndGetPivotPosition() const;
 
  private:
-  void Changed();
-  void SyncOwnTransform() const;
+  // The computed layout and what it was computed from.
+  struct Layout {
+    // Inputs: anchorMin, anchorMax, sizeDelta, pivot, anchoredPosition, each as its 64 bits.
+    uint64_t fields[5] = {};
+    const RectTransform* parent = nullptr;
+    uint64_t parentStamp = 0;
+    bool screen = false;  // laid out as a root screen canvas
+    Vector2 screenSize{0, 0};
+    Vector2 canvasSize{0, 0};
+    // Results.
+    Rect rect;
+    Vector2 pivotPosition{0, 0};
+    /// 0 until computed; a new value from a shared counter whenever `rect` changes, so a child
+    /// compares one number to know its parent's rectangle is the one it used.
+    uint64_t stamp = 0;
+  };
+  const Layout& CurrentLayout() const;
+  // This element's layout as a root screen canvas, or inside its parent's (already current) layout.
+  const Layout& RefreshAsScreen(const Canvas* canvas) const;
+  const Layout& Refresh(const RectTransform* parent, const Layout* parentLayout) const;
+  // SyncTransforms' walk: the parents first, then this element; returns its layout.
+  const Layout& SyncChain() const;
 
+  void Changed();
+
+  mutable Layout m_Layout;
   mutable LayoutParts m_Parts;
   mutable size_t m_PartsCount = ~size_t{0};
   mutable const Component* m_PartsLast = nullptr;
   mutable const Transform* m_ParentSeen = nullptr;
   mutable Ref<RectTransform> m_ParentRect;
+  // A parent without a RectTransform is searched again only when its component list changes.
+  mutable size_t m_ParentCount = ~size_t{0};
+  mutable const Component* m_ParentLast = nullptr;
 };
 
 }  // namespace Engine
