@@ -119,6 +119,7 @@ void AutoplayDriver::OnMatchStarted() {
     if (auto* lift = dynamic_cast<Framework::Lift::LiftMapData*>(maps->CurrentMapData()))
       m_Current.machinesTotal = lift->TaskCount();
   }
+  Engine::Log::Info("Autoplay: floor {} on {} started", m_Current.floor, m_Current.map);
 }
 
 void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {

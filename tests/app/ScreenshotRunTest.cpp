@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool HaveXvfb() { return system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXdotool() { return system("command -v xdotool >/dev/null 2>&1") == 0; }
 
 // Runs lift in a window under xvfb-run and returns the screenshot's path ("" when none was written).
 // "{dir}" in an argument stands for the run's own folder.
@@ -114,6 +115,45 @@ TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
   EXPECT_EQ(floor["camera_switches"], 1);
   EXPECT_EQ(floor["camera_view"], "FirstPerson");
   fs::remove_all(fs::path(png).parent_path());
+}
+
+// The real keyboard: xdotool types V into the game's window once a floor has started (the log says
+// so), and the floor's report shows the camera went to first person. The autopilot plays by the QTE
+// key, which makes the report carry the camera fields, but never presses V itself.
+TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  fs::path dir = fs::temp_directory_path() / ("lift-keys-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Waits (at most a minute) for the floor to start, then focuses the game's window and holds V down
+  // for a few frames, as a finger does.
+  const std::string script =
+      "\"$LIFT\" --autoplay --autopilot-qte-key --floors 1 --seed 3 --data-dir \"$DIR/data\" --report \"$DIR/report.json\" "
+      "  2> \"$DIR/log.txt\" > /dev/null & pid=$!\n"
+      "n=0; until grep -q 'Autoplay: floor 1 on .* started' \"$DIR/log.txt\"; do\n"
+      "  n=$((n+1)); [ $n -gt 600 ] && break; sleep 0.1; done\n"
+      "sleep 1\n"
+      "win=$(xdotool search --sync --pid $pid | head -1)\n"
+      "xdotool windowfocus --sync $win\n"
+      "xdotool keydown v; sleep 0.3; xdotool keyup v\n"
+      "wait $pid\n";
+  setenv("LIFT", LIFT_EXECUTABLE, 1);
+  setenv("DIR", dir.c_str(), 1);
+  std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(dir / "report.json");
+  const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(report.is_object()) << "no report; see " << (dir / "log.txt");
+  const auto& floor = report["floors"][0];
+  EXPECT_EQ(floor["camera_switches"], 1);
+  EXPECT_EQ(floor["camera_view"], "FirstPerson");
+  fs::remove_all(dir);
 }
 
 }  // namespace
