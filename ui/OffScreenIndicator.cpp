@@ -43,7 +43,8 @@ bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
 // written again and its arrow's subtree keeps its cached pose).
 void SetRotationIfChanged(Engine::Transform* part, const Engine::Quaternion& rotation) {
   const Engine::Transform* parent = part->parent();
-  const Engine::Quaternion local = glm::normalize(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
+  const Engine::Quaternion local =
+      glm::normalize(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
   if (!SameBits(part->localRotation(), local)) part->SetRotation(rotation);
 }
 

@@ -23,7 +23,8 @@ Vector2 Canvas::screenSize() { return g_ScreenSize; }
 void Canvas::SetScreenSize(Vector2 pixels) { g_ScreenSize = glm::max(pixels, Vector2(1)); }
 
 float Canvas::scaleFactor() const {
-  const ScaleKey key{screenSize(), m_ReferenceResolution, m_MatchWidthOrHeight, m_ScaleFactor, m_RenderMode, m_ScaleMode};
+  const ScaleKey key{screenSize(), m_ReferenceResolution, m_MatchWidthOrHeight, m_ScaleFactor, m_RenderMode,
+                     m_ScaleMode};
   if (m_ScaleKept && key == m_ScaleKey) return m_ScaleFactorKept;
   m_ScaleKey = key;
   m_ScaleFactorKept = ComputeScaleFactor();
