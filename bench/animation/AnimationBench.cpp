@@ -10,8 +10,10 @@
 //   - Standing: every character idle (parameters at rest);
 //   - CrossFading: every character entering and leaving the jump every half second (two states
 //     blending a third of the time);
+//   - Culled: the same locomotion with CullUpdateTransforms and nothing rendered (a headless run): the
+//     states, events and root motion go on, the bones are not written;
 //   - NoRig: the same locomotion without an avatar: the state machine alone, to show what posing costs.
-// After the runs it prints each case against NoRig.
+// After the runs it prints each case against NoRig, and Locomotion against Culled.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,7 +53,7 @@ constexpr std::pair<const char*, int> kParts[] = {
 struct World {
   std::vector<Animator*> animators;
 
-  World(bool rig, float forwardBase) {
+  World(bool rig, float forwardBase, AnimatorCullingMode culling = AnimatorCullingMode::AlwaysAnimate) {
     ApplicationOptions options;
     Application::Initialize(options);
     SceneManager::CreateScene("Bench");
@@ -71,6 +73,7 @@ struct World {
       }
       auto* a = o->AddComponent<Animator>();
       a->SetApplyRootMotion(false);
+      a->SetCullingMode(culling);
       if (rig) a->SetAvatar(avatar);
       a->SetRuntimeAnimatorController(controller);
       a->SetFloat("Forward", forwardBase > 0 ? forwardBase + 0.1f * static_cast<float>(i) : 0.0f);
@@ -150,6 +153,11 @@ void BM_CrossFading(benchmark::State& state) {
   });
 }
 
+void BM_Culled(benchmark::State& state) {
+  World world(true, 0.2f, AnimatorCullingMode::CullUpdateTransforms);
+  Frames(state, world, [](int) {});
+}
+
 void BM_NoRig(benchmark::State& state) {
   World world(false, 0.2f);
   Frames(state, world, [](int) {});
@@ -159,6 +167,7 @@ BENCHMARK(BM_Locomotion);
 BENCHMARK(BM_Steering);
 BENCHMARK(BM_Standing);
 BENCHMARK(BM_CrossFading);
+BENCHMARK(BM_Culled);
 BENCHMARK(BM_NoRig);
 
 }  // namespace
@@ -169,6 +178,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* c : {"BM_Locomotion", "BM_Steering", "BM_Standing", "BM_CrossFading"})
     reporter.PrintRatio(c, "BM_NoRig");
+  reporter.PrintRatio("BM_Locomotion", "BM_Culled");
   benchmark::Shutdown();
   return 0;
 }

@@ -238,6 +238,20 @@ bool AnimationClip::SampleBone(HumanBodyBones bone, float localTime, Quaternion&
   return true;
 }
 
+void AnimationClip::SampleBones(float localTime, std::span<const int> bones, BoneKeyHint* hints,
+                                Quaternion* rotations, Vector3* offsets) const {
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const int b = bones[i];
+    rotations[i] = Quaternion(1, 0, 0, 0);
+    offsets[i] = Vector3(0);
+    if (b < 0 || b >= kHumanBoneCount || !m_Animated[b]) continue;
+    const Track& tr = m_Tracks[b];
+    BoneKeyHint* hint = hints ? &hints[b] : nullptr;
+    if (!tr.rotation.empty()) rotations[i] = tr.rotation.Sample(localTime, hint ? &hint->rotation : nullptr);
+    if (!tr.position.empty()) offsets[i] = tr.position.Sample(localTime, hint ? &hint->position : nullptr);
+  }
+}
+
 Vector3 AnimationClip::RootPosition(float localTime) const {
   if (m_RootPositionTrack.empty()) return Vector3(0);
   return m_RootPositionTrack.Sample(localTime) - m_RootPositionTrack.values.front();

@@ -15,6 +15,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,10 @@ class AnimationClip : public AnimationAsset {
   /// `hint` (optional) speeds up sampling in play order; it never changes the result.
   bool SampleBone(HumanBodyBones bone, float localTime, Quaternion& rotation, Vector3& offset,
                   BoneKeyHint* hint = nullptr) const;
+  /// SampleBone for many bones at one local time: for each bones[i], rotations[i] and offsets[i]
+  /// (identity and zero where the clip has no curve); hints[bones[i]] as SampleBone's hint.
+  void SampleBones(float localTime, std::span<const int> bones, BoneKeyHint* hints, Quaternion* rotations,
+                   Vector3* offsets) const;
   /// The root's pose relative to the clip start at a local time.
   Vector3 RootPosition(float localTime) const;
   Quaternion RootRotation(float localTime) const;

@@ -439,11 +439,14 @@ BoneKeyHint* Animator::KeyHints(const AnimationClip* clip) {
 
 void Animator::ApplyPose() {
   if (!m_Avatar || !m_Avatar->isValid() || m_BoundBones.empty()) return;
-  std::array<Quaternion, kHumanBoneCount> rot;
-  std::array<Vector3, kHumanBoneCount> pos;
-  for (int b : m_BoundBones) {
-    rot[b] = Quaternion(1, 0, 0, 0);
-    pos[b] = Vector3(0);
+  // Only the bones the rig has, in the order of m_BoundBones (index k below): a pose for a bone nobody
+  // holds would be thrown away.
+  const size_t n = m_BoundBones.size();
+  std::array<Quaternion, kHumanBoneCount> rot, qSum, q;
+  std::array<Vector3, kHumanBoneCount> pos, pSum, p;
+  for (size_t k = 0; k < n; ++k) {
+    rot[k] = Quaternion(1, 0, 0, 0);
+    pos[k] = Vector3(0);
   }
   for (size_t l = 0; l < m_Pose.size(); ++l) {
     const auto& list = m_Pose[l];
@@ -451,49 +454,44 @@ void Animator::ApplyPose() {
     const float layerWeight = l == 0 ? 1.0f : m_Layers[l].weight;
     if (layerWeight <= 0) continue;
     // Every clip counts for every bone: one without a curve for it holds it at the bind pose.
+    for (size_t k = 0; k < n; ++k) {
+      qSum[k] = Quaternion(0, 0, 0, 0);
+      pSum[k] = Vector3(0);
+    }
+    float wSum = 0;
     std::bitset<kHumanBoneCount> mask;
-    float total = 0;
-    m_Sampled.clear();
     for (const auto& c : list) {
       mask |= c.clip->animatedBones();
-      total += c.weight;
-      m_Sampled.push_back({c.clip, c.clip->LocalTime(c.toTime), c.weight, nullptr});
-    }
-    if (total <= 0) continue;
-    // Hints are found once the list is complete: finding may grow the hint list.
-    for (size_t i = 0; i < list.size(); ++i) m_Sampled[i].hints = KeyHints(list[i].clip);
-    // Only the bones the rig has: a pose for a bone nobody holds would be thrown away.
-    for (int b : m_BoundBones) {
-      if (l > 0 && !mask[b]) continue;  // later layers override only the bones their clips animate
-      Quaternion qSum(0, 0, 0, 0);
-      Vector3 pSum(0);
-      float wSum = 0;
-      for (const SampledClip& c : m_Sampled) {
-        Quaternion q(1, 0, 0, 0);
-        Vector3 p(0);
-        if (c.clip->animatedBones()[b]) c.clip->SampleBone(static_cast<HumanBodyBones>(b), c.time, q, p, &c.hints[b]);
-        if (wSum > 0) q = Aligned(q, qSum);
-        qSum += q * c.weight;
-        pSum += p * c.weight;
-        wSum += c.weight;
+      c.clip->SampleBones(c.clip->LocalTime(c.toTime), m_BoundBones, KeyHints(c.clip), q.data(), p.data());
+      for (size_t k = 0; k < n; ++k) {
+        if (wSum > 0) q[k] = Aligned(q[k], qSum[k]);
+        qSum[k] += q[k] * c.weight;
+        pSum[k] += p[k] * c.weight;
       }
-      const Quaternion q = glm::normalize(qSum);
-      const Vector3 p = pSum / wSum;
+      wSum += c.weight;
+    }
+    if (wSum <= 0) continue;
+    for (size_t k = 0; k < n; ++k) {
+      if (l > 0 && !mask[m_BoundBones[k]]) continue;  // later layers override only the bones their clips animate
+      const Quaternion blended = glm::normalize(qSum[k]);
+      const Vector3 offset = pSum[k] / wSum;
       if (l == 0) {
-        rot[b] = q;
-        pos[b] = p;
+        rot[k] = blended;
+        pos[k] = offset;
       } else {
-        rot[b] = glm::slerp(rot[b], q, layerWeight);
-        pos[b] = glm::mix(pos[b], p, layerWeight);
+        rot[k] = glm::slerp(rot[k], blended, layerWeight);
+        pos[k] = glm::mix(pos[k], offset, layerWeight);
       }
     }
   }
   // One batch: the rig is invalidated in one walk, and bones that already hold their pose are left
   // alone.
   m_BonePoses.clear();
-  for (int b : m_BoundBones)
+  for (size_t k = 0; k < n; ++k) {
+    const int b = m_BoundBones[k];
     if (Transform* t = m_Bones[b].Get())
-      m_BonePoses.push_back({t, m_BindPosition[b] + pos[b], m_BindRotation[b] * rot[b]});
+      m_BonePoses.push_back({t, m_BindPosition[b] + pos[k], m_BindRotation[b] * rot[k]});
+  }
   Transform::SetLocalPoses(m_BonePoses);
 }
 

@@ -243,13 +243,7 @@ class Animator : public Component {
     std::array<BoneKeyHint, kHumanBoneCount> bones;
   };
   std::vector<ClipKeyHints> m_KeyHints;
-  struct SampledClip {  // a clip of one layer's pose: its local time, weight and key hints
-    const AnimationClip* clip;
-    float time;
-    float weight;
-    BoneKeyHint* hints;
-  };
-  std::vector<SampledClip> m_Sampled;
+
   bool m_Culled = false;
   mutable std::vector<std::string> m_Warnings;
 };

@@ -43,6 +43,13 @@ const char* ModeName(Mode m) {
   return "?";
 }
 
+constexpr float kNear = 1e-5f;
+
+float ChildLength(const ChildMotion& c) { return glm::length(c.m_Position); }
+float ChildAngle(const ChildMotion& c, float length) {
+  return length > kNear ? std::atan2(c.m_Position.y, c.m_Position.x) : 0.0f;
+}
+
 class Resolver {
  public:
   Resolver(AnimatorController& c, ReadContext& ctx) : m_C(c), m_Ctx(ctx) {}
@@ -151,6 +158,14 @@ class Resolver {
       std::stable_sort(tree.m_Children.begin(), tree.m_Children.end(),
                        [](const ChildMotion& a, const ChildMotion& b) { return a.m_Threshold < b.m_Threshold; });
     // A tree whose parameter is missing still plays: its weights then come from 0.
+    tree.childLengths.clear();
+    tree.childAngles.clear();
+    if (twoD) {
+      for (const ChildMotion& c : tree.m_Children) {
+        tree.childLengths.push_back(ChildLength(c));
+        tree.childAngles.push_back(ChildAngle(c, tree.childLengths.back()));
+      }
+    }
   }
 
  private:
@@ -162,8 +177,6 @@ class Resolver {
 float SignedAngle2(const Vector2& a, const Vector2& b) {
   return std::atan2(a.x * b.y - a.y * b.x, a.x * b.x + a.y * b.y);
 }
-
-constexpr float kNear = 1e-5f;
 
 void Weights1D(const BlendTree& tree, float x, std::vector<float>& w) {
   const auto& ch = tree.m_Children;
@@ -247,18 +260,24 @@ void WeightsGradientBands(const BlendTree& tree, const Vector2& p, bool polar, s
   const size_t n = ch.size();
   const float lp = glm::length(p);
   const float ap = lp > kNear ? std::atan2(p.y, p.x) : 0.0f;
-  // Directions and lengths once per child: angles between two points are differences of these.
+  // Directions and lengths once per child (kept on a prepared tree): angles between two points are
+  // differences of these.
+  const float* angle = tree.childAngles.data();
+  const float* length = tree.childLengths.data();
   float ownAngles[kInline], ownLengths[kInline];
   std::vector<float> moreAngles, moreLengths;
-  float* angle = ownAngles;
-  float* length = ownLengths;
-  if (n > kInline) {
-    moreAngles.resize(n), moreLengths.resize(n);
-    angle = moreAngles.data(), length = moreLengths.data();
-  }
-  for (size_t i = 0; i < n; ++i) {
-    length[i] = glm::length(ch[i].m_Position);
-    angle[i] = length[i] > kNear ? std::atan2(ch[i].m_Position.y, ch[i].m_Position.x) : 0.0f;
+  if (tree.childAngles.size() != n || tree.childLengths.size() != n) {
+    float* a = ownAngles;
+    float* l = ownLengths;
+    if (n > kInline) {
+      moreAngles.resize(n), moreLengths.resize(n);
+      a = moreAngles.data(), l = moreLengths.data();
+    }
+    for (size_t i = 0; i < n; ++i) {
+      l[i] = ChildLength(ch[i]);
+      a[i] = ChildAngle(ch[i], l[i]);
+    }
+    angle = a, length = l;
   }
   auto between = [](float from, float to) {  // signed, wrapped to (-pi, pi]; both come from atan2
     float d = to - from;
@@ -270,6 +289,7 @@ void WeightsGradientBands(const BlendTree& tree, const Vector2& p, bool polar, s
   for (size_t i = 0; i < n; ++i) {
     const Vector2 pi = ch[i].m_Position;
     const float li = length[i];
+    const float towardP = lp > kNear ? between(angle[i], ap) : 0.0f;  // the same for every j
     float h = 1;
     for (size_t j = 0; j < n; ++j) {
       if (j == i) continue;
@@ -281,12 +301,12 @@ void WeightsGradientBands(const BlendTree& tree, const Vector2& p, bool polar, s
         float aij, aip;
         if (li > kNear && lj > kNear) {
           aij = between(angle[i], angle[j]);
-          aip = lp > kNear ? between(angle[i], ap) : 0.0f;
+          aip = towardP;
         } else if (li <= kNear) {  // i at the centre: measure the angle from p
           aij = lp > kNear ? between(ap, angle[j]) : 0.0f;
           aip = 0;
         } else {  // j at the centre
-          aij = lp > kNear ? between(angle[i], ap) : 0.0f;
+          aij = towardP;
           aip = aij;
         }
         vij = Vector2((lj - li) / mean, kAngleWeight * aij);

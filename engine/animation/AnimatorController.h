@@ -92,6 +92,10 @@ struct BlendTree {
   std::vector<ChildMotion> m_Children;
   int parameterIndex = -1;   // set when prepared
   int parameterIndexY = -1;
+  // Set when prepared (2D types): each child's distance from the centre and direction (atan2), so the
+  // weights need not work them out every frame. A tree built in code without them works them out.
+  std::vector<float> childLengths;
+  std::vector<float> childAngles;
   bool empty() const { return m_Children.empty(); }
 };
 

@@ -121,6 +121,40 @@ TEST_F(PosingTest, ThePoseOfEveryFrameIsTheBlendOfTheClipsAtThePresentParameters
   }
 }
 
+// A prepared 2D tree keeps its children's directions and distances (one child left out for sharing a
+// point with another): its weights are those a tree built in code works out from scratch.
+TEST_F(PosingTest, APreparedTwoDimensionalTreeWeighsAsOneBuiltInCode) {
+  for (const char* type : {"FreeformDirectional2D", "FreeformCartesian2D", "SimpleDirectional2D"}) {
+    SCOPED_TRACE(type);
+    LogCapture log;
+    auto controller = Make<AnimatorController>(fmt::format(R"({{"$type": "AnimatorController",
+      "m_Parameters": [{{"m_Name": "X", "m_Type": "Float"}}, {{"m_Name": "Y", "m_Type": "Float"}}],
+      "m_Layers": [{{"m_States": [{{"m_Name": "Move", "m_BlendTree": {{"m_BlendType": "{}",
+        "m_BlendParameter": "X", "m_BlendParameterY": "Y", "m_Children": [
+          {{"m_Clip": {{"$type": "AnimationClip"}}, "m_Position": [0, 0]}},
+          {{"m_Clip": {{"$type": "AnimationClip"}}, "m_Position": [0, 1]}},
+          {{"m_Clip": {{"$type": "AnimationClip"}}, "m_Position": [0, 1]}},
+          {{"m_Clip": {{"$type": "AnimationClip"}}, "m_Position": [1, 0]}},
+          {{"m_Clip": {{"$type": "AnimationClip"}}, "m_Position": [-0.7, -0.7]}},
+          {{"m_Clip": {{"$type": "AnimationClip"}}, "m_Position": [0, -0.5]}}]}}}}]}}]}})",
+                                                           type));
+    ASSERT_TRUE(controller);
+    const BlendTree& prepared = controller->m_Layers[0].m_States[0].m_BlendTree;
+    ASSERT_EQ(prepared.m_Children.size(), 5u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "left out"), 1);
+    BlendTree inCode = prepared;
+    inCode.childLengths.clear();
+    inCode.childAngles.clear();
+    for (float x = -1.5f; x <= 1.5f; x += 0.25f)
+      for (float y = -1.5f; y <= 1.5f; y += 0.25f) {
+        std::vector<float> a, b;
+        ComputeBlendWeights(prepared, x, y, a);
+        ComputeBlendWeights(inCode, x, y, b);
+        EXPECT_EQ(a, b) << "at (" << x << ", " << y << ")";
+      }
+  }
+}
+
 // A rig with a mesh part on every bone; the clip swings the left arm only.
 TEST_F(PosingTest, OnlyWhatMovedGetsANewVersionAndABoneMovedByHandIsPutBack) {
   auto controller = Make<AnimatorController>(R"({"$type": "AnimatorController", "m_Layers": [{"m_States": [
