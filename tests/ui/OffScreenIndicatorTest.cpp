@@ -3,7 +3,10 @@
 // towards the goal), the distance text in whole metres, and the markers of a real camera's view,
 // every frame, with gone targets hidden.
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "character/BaseCharacter.h"
 #include "engine/core/SceneObject.h"
@@ -12,11 +15,14 @@
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiTestWorld.h"
 #include "toolkit/EventHandler.h"
 #include "ui/Indicator.h"
 #include "ui/OffScreenIndicator.h"
+#include "ui/UICoinAnimation.h"
 
 namespace UiTest {
 namespace {
@@ -167,6 +173,80 @@ TEST_F(OffScreenIndicatorTest, AMarkerWhoseGoalIsGoneHidesAndNothingMovesWithout
   Step(2);
   EXPECT_FALSE(i->gameObject()->activeSelf()) << "a marker pointing at nothing is hidden";
   EXPECT_EQ(indicator->Indicators().size(), 1u) << "it stays listed until removed";
+}
+
+TEST_F(OffScreenIndicatorTest, AStillViewWritesNothingAgainAndAnyChangeIsFollowed) {
+  // The markers are placed under a HUD canvas, as the elevator mode's template holds them.
+  Engine::SceneObject* hud = world.CreateObject("HUD");
+  hud->AddComponent<Engine::Canvas>();
+  indicator->transform()->SetParent(hud->transform(), false);
+  Engine::RectTransform::Of(indicator->gameObject())->SetAnchorMin({0, 0});
+  Engine::RectTransform::Of(indicator->gameObject())->SetAnchorMax({1, 1});
+  Attach();
+  Indicator* ahead = indicator->SetTarget(Goal({1, 0, 10}), {0, 0, 0}, marker);
+  Indicator* aside = indicator->SetTarget(Goal({100, 20, 10}), {0, 0, 0}, marker);
+  Step();
+  const Vector3 aheadAt = ahead->transform()->position();
+  const Vector3 asideAt = aside->transform()->position();
+  const uint64_t aheadVersion = ahead->transform()->Version();
+  const uint64_t arrowVersion = aside->Arrow()->Version();
+  const std::string text = ahead->Text()->text();
+  Step(3);
+  EXPECT_EQ(ahead->transform()->Version(), aheadVersion) << "nothing moved: the marker is not written again";
+  EXPECT_EQ(aside->Arrow()->Version(), arrowVersion) << "nor the arrow turned again";
+  EXPECT_EQ(ahead->transform()->position(), aheadAt);
+  EXPECT_EQ(aside->transform()->position(), asideAt);
+  EXPECT_EQ(ahead->Text()->text(), text);
+
+  // The camera turns a little: both markers follow, and the arrow points the new way.
+  camera->transform()->SetRotation(Engine::Euler(0, 20, 0));
+  Step();
+  EXPECT_NE(ahead->transform()->position(), aheadAt);
+  EXPECT_NE(aside->transform()->position(), asideAt);
+  EXPECT_NE(aside->Arrow()->Version(), arrowVersion) << "the goal's direction from the centre turned";
+  // The player walks: only the distance changes.
+  player->transform()->SetPosition({0, 0, 5});
+  Step();
+  EXPECT_EQ(ahead->Text()->text(), "5 m");
+}
+
+TEST_F(OffScreenIndicatorTest, AUiObjectMovedToAWorldPointLandsThereWhateverItsParentsDidSince) {
+  Engine::SceneObject* canvasObject = world.CreateObject("Canvas");
+  auto* canvas = canvasObject->AddComponent<Engine::Canvas>();
+  canvas->m_ScaleMode = Engine::Canvas::ScaleMode::ConstantPixelSize;
+  auto* panel = Engine::RectTransform::Of(world.CreateObject("Panel", canvasObject->transform()));
+  std::vector<Engine::SceneObject*> coins;
+  for (int i = 0; i < 2; ++i) coins.push_back(world.CreateObject("Coin", panel->transform()));
+  for (Engine::SceneObject* coin : coins) Engine::RectTransform::Of(coin);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the panel moved", [&] { panel->SetAnchoredPosition({120, -40}); }},
+      {"the panel resized around its pivot", [&] { panel->SetSizeDelta({400, 30}); }},
+      {"the panel's pivot", [&] { panel->m_Pivot = {0, 1}; }},
+      {"the panel turned and scaled", [&] {
+         panel->transform()->SetLocalRotation(Engine::Euler(0, 0, 30));
+         panel->transform()->SetLocalScale(Vector3(2));
+       }},
+      {"the canvas scale", [&] { canvas->m_ScaleFactor = 0.5f; }},
+      {"the screen", [] { Engine::Canvas::SetScreenSize({640, 480}); }},
+  };
+  const Vector3 points[] = {{300, 200, 0}, {310, 180, 0}, {300, 200, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    for (const Vector3& p : points)
+      for (Engine::SceneObject* coin : coins) {
+        Framework::UI::UICoinAnimation::SetWorldPosition(coin, p);
+        const Vector3 at = Framework::UI::UICoinAnimation::WorldPosition(coin);
+        EXPECT_NEAR(at.x, p.x, 1e-3f);
+        EXPECT_NEAR(at.y, p.y, 1e-3f);
+      }
+  }
+  Engine::Canvas::SetScreenSize({1920, 1080});
 }
 
 }  // namespace
