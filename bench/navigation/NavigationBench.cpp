@@ -249,7 +249,7 @@ void LoadBakedOurs(benchmark::State& state) {
   Level& l = L();
   NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
   for (auto _ : state) {
-    NavMeshBuildInput input = NavigationSystem::CollectInput(*l.scene, *l.surface);
+    NavMeshBuildInput input = NavigationSystem::CollectInput(*l.scene, *l.surface, false);
     auto mesh = LoadOrBuildNavMesh(l.surface->BakePath(*l.scene), input, l.surface->BuildParams(), "bench", &status);
     benchmark::DoNotOptimize(mesh.get());
   }
@@ -263,7 +263,7 @@ void LoadCarve8Ours(benchmark::State& state) {
   NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
   int tiles = 0;
   for (auto _ : state) {
-    NavMeshBuildInput input = NavigationSystem::CollectInput(*l.scene, *l.surface);
+    NavMeshBuildInput input = NavigationSystem::CollectInput(*l.scene, *l.surface, false);
     auto mesh = LoadOrBuildNavMesh(l.surface->BakePath(*l.scene), input, l.surface->BuildParams(), "bench", &status);
     if (!mesh) break;
     for (int i = 0; i < 8; ++i) {

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBake.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 
@@ -12,18 +13,10 @@ namespace Engine {
 namespace {
 
 constexpr char kMagic[8] = {'L', 'I', 'F', 'T', 'N', 'A', 'V', '\0'};
-constexpr uint32_t kBakeFileVersion = 2;
-constexpr size_t kHeaderSize = 56;
+constexpr uint32_t kBakeFileVersion = 3;
+constexpr size_t kHeaderSize = 60;
 
-uint64_t Fnv64(const void* data, size_t n) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) {
-    h ^= p[i];
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
+uint64_t Checksum(const void* data, size_t n) { return NavMeshBakeChecksum({static_cast<const char*>(data), n}); }
 
 void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -34,7 +27,15 @@ void PutU64(std::string& out, uint64_t v) {
 uint32_t GetU32(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-uint64_t GetU64(const unsigned char* p) { return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32; }
+uint64_t GetU64(const unsigned char* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+  } else {
+    return uint64_t(GetU32(p)) | uint64_t(GetU32(p + 4)) << 32;
+  }
+}
 void PutF32(std::string& out, float f) {
   uint32_t u;
   std::memcpy(&u, &f, 4);
@@ -49,6 +50,23 @@ float GetF32(const unsigned char* p) {
 
 }  // namespace
 
+uint64_t NavMeshBakeChecksum(std::string_view bytes) {
+  // FNV-1a over little-endian 64-bit words in four interleaved lanes (a byte at a time it cost more
+  // than the rest of a load), then the lanes, the tail bytes and the length. Every step is a
+  // bijection of the running value, so one damaged word or byte always changes the result.
+  constexpr uint64_t kBasis = 0xcbf29ce484222325ull, kPrime = 0x100000001b3ull;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  uint64_t lane[4] = {kBasis, kBasis ^ 1, kBasis ^ 2, kBasis ^ 3};
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ GetU64(p + i + 8 * k)) * kPrime;
+  uint64_t h = kBasis;
+  for (uint64_t l : lane) h = (h ^ l) * kPrime;
+  for (; i < n; ++i) h = (h ^ p[i]) * kPrime;
+  return (h ^ n) * kPrime;
+}
+
 const char* ToString(NavMeshBakeStatus status) {
   switch (status) {
     case NavMeshBakeStatus::Loaded: return "loaded";
@@ -61,8 +79,9 @@ const char* ToString(NavMeshBakeStatus status) {
 
 std::string WriteNavMeshBake(const NavMeshData& data) {
   const NavMeshTileLayers& layers = data.tileLayers();
-  size_t size = kHeaderSize + 8;
+  size_t size = kHeaderSize + 8 + layers.linkEnds.size() * 12;
   for (const auto& l : layers.layers) size += 4 + l.size();
+  for (const auto& t : layers.tiles) size += 4 + t.size();
   std::string out;
   out.reserve(size);
   out.append(kMagic, sizeof(kMagic));
@@ -77,11 +96,18 @@ std::string WriteNavMeshBake(const NavMeshData& data) {
   PutF32(out, layers.origin.y);
   PutF32(out, layers.origin.z);
   PutU32(out, static_cast<uint32_t>(layers.layers.size()));
-  for (const auto& l : layers.layers) {
-    PutU32(out, static_cast<uint32_t>(l.size()));
-    out.append(reinterpret_cast<const char*>(l.data()), l.size());
+  PutU32(out, static_cast<uint32_t>(layers.tiles.size()));
+  for (const Vector3& v : layers.linkEnds) {
+    PutF32(out, v.x);
+    PutF32(out, v.y);
+    PutF32(out, v.z);
   }
-  PutU64(out, Fnv64(out.data(), out.size()));
+  for (const auto* list : {&layers.layers, &layers.tiles})
+    for (const auto& l : *list) {
+      PutU32(out, static_cast<uint32_t>(l.size()));
+      out.append(reinterpret_cast<const char*>(l.data()), l.size());
+    }
+  PutU64(out, Checksum(out.data(), out.size()));
   return out;
 }
 
@@ -112,11 +138,16 @@ std::unique_ptr<NavMeshData> ReadNavMeshBake(std::string_view bytes, const NavMe
   status = NavMeshBakeStatus::Corrupt;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < kHeaderSize + 8 || std::memcmp(p, kMagic, sizeof(kMagic)) != 0) return nullptr;
+  // A bake of another file version is stale, not damaged (its checksum may be computed otherwise).
+  if (GetU32(p + 8) != kBakeFileVersion) {
+    status = NavMeshBakeStatus::Mismatch;
+    return nullptr;
+  }
   const size_t body = bytes.size() - 8;
-  if (GetU64(p + body) != Fnv64(p, body)) return nullptr;
+  if (GetU64(p + body) != Checksum(p, body)) return nullptr;
 
   const NavMeshBuildParams checked = ValidateBuildParams(params, name);
-  if (GetU32(p + 8) != kBakeFileVersion || GetU32(p + 12) != kNavMeshBuildVersion ||
+  if (GetU32(p + 12) != kNavMeshBuildVersion ||
       GetU64(p + 16) != ComputeNavMeshInputHash(input, checked) || GetU32(p + 24) != input.links.size()) {
     status = NavMeshBakeStatus::Mismatch;
     return nullptr;
@@ -126,19 +157,31 @@ std::unique_ptr<NavMeshData> ReadNavMeshBake(std::string_view bytes, const NavMe
   layers.tilesX = static_cast<int>(std::min<uint32_t>(GetU32(p + 32), 1u << 20));
   layers.tilesZ = static_cast<int>(std::min<uint32_t>(GetU32(p + 36), 1u << 20));
   layers.origin = Vector3(GetF32(p + 40), GetF32(p + 44), GetF32(p + 48));
-  const uint32_t count = GetU32(p + 52);
+  const uint32_t layerCount = GetU32(p + 52), tileCount = GetU32(p + 56);
   size_t at = kHeaderSize;
-  if (count > (body - at) / 4) return nullptr;
-  layers.layers.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (body - at < 4) return nullptr;
-    const uint32_t size = GetU32(p + at);
-    at += 4;
-    if (size > body - at) return nullptr;
-    layers.layers.emplace_back(p + at, p + at + size);
-    at += size;
+  const size_t links = input.links.size();
+  if (links > (body - at) / 24) return nullptr;
+  layers.linkEnds.resize(links * 2);
+  for (Vector3& v : layers.linkEnds) {
+    v = Vector3(GetF32(p + at), GetF32(p + at + 4), GetF32(p + at + 8));
+    at += 12;
   }
-  if (at != body) return nullptr;
+  // Each list: a size, then that many bytes, per entry.
+  auto readList = [&](uint32_t count, std::vector<std::vector<uint8_t>>& list) {
+    if (count > (body - at) / 4) return false;
+    list.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      if (body - at < 4) return false;
+      const uint32_t size = GetU32(p + at);
+      at += 4;
+      if (size > body - at) return false;
+      list.emplace_back(p + at, p + at + size);
+      at += size;
+    }
+    return true;
+  };
+  if (!readList(layerCount, layers.layers) || !readList(tileCount, layers.tiles) || at != body) return nullptr;
+  if (layers.tiles.empty()) return nullptr;  // a bake always has its tiles
   auto data = NavMeshData::FromTileLayers(std::move(layers), input, checked, GetU64(p + 16), std::move(name));
   status = data ? NavMeshBakeStatus::Loaded : NavMeshBakeStatus::Corrupt;
   return data;
@@ -146,7 +189,8 @@ std::unique_ptr<NavMeshData> ReadNavMeshBake(std::string_view bytes, const NavMe
 
 std::unique_ptr<NavMeshData> LoadOrBuildNavMesh(const std::string& bakeAssetPath, const NavMeshBuildInput& input,
                                                 const NavMeshBuildParams& params, std::string name,
-                                                NavMeshBakeStatus* statusOut) {
+                                                NavMeshBakeStatus* statusOut,
+                                                const std::function<void(NavMeshBuildInput&)>& addGeometry) {
   NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
   std::unique_ptr<NavMeshData> data;
   std::string bytes;
@@ -159,7 +203,15 @@ std::unique_ptr<NavMeshData> LoadOrBuildNavMesh(const std::string& bakeAssetPath
     else if (status == NavMeshBakeStatus::Corrupt)
       Log::Warning("{}: the baked navmesh {} is damaged; building it again", name, bakeAssetPath);
   }
-  if (!data) data = NavMeshData::Build(input, params, name);
+  if (!data) {
+    if (addGeometry) {
+      NavMeshBuildInput full = input;
+      addGeometry(full);
+      data = NavMeshData::Build(full, params, name);
+    } else {
+      data = NavMeshData::Build(input, params, name);
+    }
+  }
   if (statusOut) *statusOut = status;
   return data;
 }

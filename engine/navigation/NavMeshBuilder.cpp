@@ -55,32 +55,6 @@ unsigned char RecastAreaCode(int area) {
   return static_cast<unsigned char>(area);
 }
 
-class Fnv64 {
- public:
-  void Bytes(const void* data, size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) {
-      m_Hash ^= p[i];
-      m_Hash *= 0x100000001b3ull;
-    }
-  }
-  void U32(uint32_t v) {
-    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    Bytes(b, 4);
-  }
-  // Floats are hashed by value: -0 and 0 are one value; byte order is fixed little-endian.
-  void F32(float f) {
-    if (f == 0.0f) f = 0.0f;
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    U32(u);
-  }
-  uint64_t value() const { return m_Hash; }
-
- private:
-  uint64_t m_Hash = 0xcbf29ce484222325ull;
-};
-
 }  // namespace
 
 void NavMeshBuildInput::AddBox(const Vector3& c, const Vector3& size, uint8_t area) {
@@ -115,18 +89,26 @@ void NavMeshBuildInput::AddQuad(const Vector3& a, const Vector3& b, const Vector
 }
 
 uint64_t ComputeNavMeshInputHash(const NavMeshBuildInput& in, const NavMeshBuildParams& p) {
-  Fnv64 h;
+  NavMeshHasher h;
   h.U32(kNavMeshBuildVersion);
-  h.U32(static_cast<uint32_t>(in.vertices.size()));
-  for (const Vector3& v : in.vertices) {
-    h.F32(v.x);
-    h.F32(v.y);
-    h.F32(v.z);
+  if (in.sourceHash) {
+    // What the triangles are made from, hashed by whoever gathered them (distinct from any triangle list:
+    // a triangle hash starts with the vertex count, which is never this tag).
+    h.U32(0xffffffffu);
+    h.U32(static_cast<uint32_t>(*in.sourceHash));
+    h.U32(static_cast<uint32_t>(*in.sourceHash >> 32));
+  } else {
+    h.U32(static_cast<uint32_t>(in.vertices.size()));
+    for (const Vector3& v : in.vertices) {
+      h.F32(v.x);
+      h.F32(v.y);
+      h.F32(v.z);
+    }
+    h.U32(static_cast<uint32_t>(in.indices.size()));
+    for (int i : in.indices) h.U32(static_cast<uint32_t>(i));
+    h.U32(static_cast<uint32_t>(in.triangleAreas.size()));
+    h.Bytes(in.triangleAreas.data(), in.triangleAreas.size());
   }
-  h.U32(static_cast<uint32_t>(in.indices.size()));
-  for (int i : in.indices) h.U32(static_cast<uint32_t>(i));
-  h.U32(static_cast<uint32_t>(in.triangleAreas.size()));
-  h.Bytes(in.triangleAreas.data(), in.triangleAreas.size());
   h.U32(static_cast<uint32_t>(in.links.size()));
   for (const NavMeshLinkSource& l : in.links) {
     for (float f : {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z}) h.F32(f);

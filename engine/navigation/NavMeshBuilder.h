@@ -3,6 +3,7 @@
 // (what DetourTileCache keeps, carves obstacles into and builds Detour tiles from). NavMeshData wraps
 // them in a tile cache; the baker stores them. The input hash is what a baked file is matched against.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct NavMeshBuildInput {
   /// Optional, one per triangle: its area index (default Walkable). "Not Walkable" triangles block.
   std::vector<uint8_t> triangleAreas;
   std::vector<NavMeshLinkSource> links;
+  /// When set, stands for the geometry in the input hash: a hash of what the triangles are made from
+  /// (the colliders' kinds, shape fields and world poses; NavigationSystem::CollectInput). A bake is
+  /// then matched without making the triangles, which only a build needs.
+  std::optional<uint64_t> sourceHash;
 
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
   /// Appends an axis-aligned box as 12 triangles (fixtures, tools).
@@ -40,11 +45,14 @@ struct NavMeshBuildInput {
   void AddQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint8_t area = 0);
 };
 
-/// Hash of the geometry, areas, link ends/direction/area and every build value (FNV-1a, 64 bits).
-/// Equal inputs give equal hashes on every platform; any change of them changes it.
+/// Hash of the geometry (the triangles and their areas, or the source hash when the input has one),
+/// link ends/direction/area and every build value (FNV-1a, 64 bits). Equal inputs give equal hashes on
+/// every platform; any change of them changes it.
 uint64_t ComputeNavMeshInputHash(const NavMeshBuildInput& input, const NavMeshBuildParams& params);
 
-/// The stored part of a tile cache: the grid of tiles and the heightfield layers Recast made for them.
+/// The stored part of a navmesh: the grid of tiles, the heightfield layers Recast made for them (what
+/// the tile cache rebuilds carved tiles from) and, once NavMeshData has built them, the Detour tiles of
+/// the uncarved mesh with the link ends as attached (what a load adds without rebuilding anything).
 /// The rest of the tile cache's parameters follows from the build values (see NavMeshData).
 struct NavMeshTileLayers {
   Vector3 origin{0, 0, 0};  ///< corner of tile (0, 0), at the bottom of the input's bounds
@@ -53,6 +61,10 @@ struct NavMeshTileLayers {
   /// One DetourTileCache layer each (dtTileCacheLayerHeader, then the layer's grids as our
   /// compressor stores them), in tile order.
   std::vector<std::vector<uint8_t>> layers;
+  /// Built Detour tiles (dtCreateNavMeshData's bytes, every link open), in tile order; empty until built.
+  std::vector<std::vector<uint8_t>> tiles;
+  /// Start and end of each link snapped onto the mesh (two per link), as the tiles were built with.
+  std::vector<Vector3> linkEnds;
 };
 
 /// Runs the Recast pipeline tile by tile (params.tileSize cells a side) and stores each tile's

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshInternal.h"
@@ -64,16 +66,97 @@ bool LayersLookValid(const NavMeshTileLayers& l, std::string& why) {
       why = "a layer's size does not match its header";
       return false;
     }
+    // Connection bits 1, 2, 4, 8 lead to -x, +z, +x, -z: only cells on the layer's edge can lead out.
     const uint8_t* cons = data.data() + headerSize + static_cast<size_t>(w) * hh * 2;
-    for (int z = 0; z < hh; ++z)
-      for (int x = 0; x < w; ++x) {
-        const uint8_t c = cons[x + z * w];
-        if (((c & 1) && x == 0) || ((c & 2) && z == hh - 1) || ((c & 4) && x == w - 1) || ((c & 8) && z == 0)) {
-          why = "a layer connects outside itself";
-          return false;
-        }
-      }
+    uint8_t out = 0;
+    for (int x = 0; x < w; ++x) out |= (cons[x] & 8) | (cons[x + (hh - 1) * w] & 2);
+    for (int z = 0; z < hh; ++z) out |= (cons[z * w] & 1) | (cons[w - 1 + z * w] & 4);
+    if (out) {
+      why = "a layer connects outside itself";
+      return false;
+    }
   }
+  return true;
+}
+
+// Detour trusts tile data as completely: check each stored tile's header, that its sections add up
+// to its size, and every index in it (polygon corners and neighbours, detail meshes, BV tree, links).
+bool TilesLookValid(const NavMeshTileLayers& l, size_t linkCount, std::string& why) {
+  if (l.linkEnds.size() != linkCount * 2) {
+    why = "the link ends do not match the links";
+    return false;
+  }
+  for (const Vector3& v : l.linkEnds)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      why = "a link end is not a number";
+      return false;
+    }
+  const size_t headerSize = dtAlign4(sizeof(dtMeshHeader));
+  for (const std::vector<uint8_t>& data : l.tiles) {
+    why = "a navmesh tile does not add up";
+    if (data.size() < headerSize || data.size() % 4 != 0) return false;
+    dtMeshHeader h;
+    std::memcpy(&h, data.data(), sizeof(h));
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
+      why = "not Detour tile data of this version";
+      return false;
+    }
+    constexpr int kMaxCount = 1 << 20;
+    for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
+                  h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
+      if (n < 0 || n > kMaxCount) return false;
+    if (h.x < 0 || h.x >= l.tilesX || h.y < 0 || h.y >= l.tilesZ || h.layer < 0 || h.layer > 255 ||
+        h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount < h.offMeshBase)
+      return false;
+    auto section = [](size_t bytes) { return (bytes + 3) & ~size_t(3); };
+    const size_t vertsAt = headerSize;
+    const size_t polysAt = vertsAt + section(12 * size_t(h.vertCount));
+    const size_t linksAt = polysAt + section(sizeof(dtPoly) * h.polyCount);
+    const size_t detailAt = linksAt + section(sizeof(dtLink) * h.maxLinkCount);
+    const size_t detailVertsAt = detailAt + section(sizeof(dtPolyDetail) * h.detailMeshCount);
+    const size_t detailTrisAt = detailVertsAt + section(12 * size_t(h.detailVertCount));
+    const size_t bvAt = detailTrisAt + section(4 * size_t(h.detailTriCount));
+    const size_t consAt = bvAt + section(sizeof(dtBVNode) * h.bvNodeCount);
+    if (consAt + section(sizeof(dtOffMeshConnection) * h.offMeshConCount) != data.size()) return false;
+
+    std::vector<dtPoly> polys(h.polyCount);
+    std::memcpy(polys.data(), data.data() + polysAt, sizeof(dtPoly) * polys.size());
+    for (int i = 0; i < h.polyCount; ++i) {
+      const dtPoly& p = polys[i];
+      const bool link = i >= h.offMeshBase;
+      if (p.getType() != (link ? DT_POLYTYPE_OFFMESH_CONNECTION : DT_POLYTYPE_GROUND) ||
+          p.vertCount > DT_VERTS_PER_POLYGON || p.vertCount < (link ? 2 : 3))
+        return false;
+      for (int k = 0; k < p.vertCount; ++k) {
+        if (p.verts[k] >= h.vertCount) return false;
+        const unsigned short n = p.neis[k];
+        if (!(n & DT_EXT_LINK) && n > h.polyCount) return false;
+      }
+    }
+    std::vector<dtPolyDetail> details(h.detailMeshCount);
+    std::memcpy(details.data(), data.data() + detailAt, sizeof(dtPolyDetail) * details.size());
+    const uint8_t* tris = data.data() + detailTrisAt;
+    for (int i = 0; i < h.offMeshBase; ++i) {
+      const dtPolyDetail& d = details[i];
+      if (size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) ||
+          size_t(d.triBase) + d.triCount > size_t(h.detailTriCount))
+        return false;
+      for (unsigned t = d.triBase; t < d.triBase + d.triCount; ++t)
+        for (int k = 0; k < 3; ++k)
+          if (tris[t * 4 + k] >= polys[i].vertCount + d.vertCount) return false;
+    }
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+      dtBVNode node;
+      std::memcpy(&node, data.data() + bvAt + i * sizeof(dtBVNode), sizeof(node));
+      if (node.i >= h.polyCount || node.i < -h.bvNodeCount) return false;
+    }
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+      dtOffMeshConnection con;
+      std::memcpy(&con, data.data() + consAt + i * sizeof(dtOffMeshConnection), sizeof(con));
+      if (con.poly != h.offMeshBase + i) return false;
+    }
+  }
+  why.clear();
   return true;
 }
 
@@ -112,6 +195,9 @@ class NavMeshTileProcess final : public dtTileCacheMeshProcess {
     std::memcpy(&m_Verts[i * 6 + 3], &end.x, 3 * sizeof(float));
   }
   bool withLinks = true;
+  /// While set (a build), every tile made is also kept here as Detour makes it, with every link
+  /// open, by (tile z, tile x, layer): the tiles a bake stores and a load adds as they are.
+  std::map<std::tuple<int, int, int>, std::vector<uint8_t>>* capture = nullptr;
 
   void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
     // Layers keep Recast's area codes: walkable ground is 63, the authored areas 2..7 are themselves.
@@ -130,7 +216,10 @@ class NavMeshTileProcess final : public dtTileCacheMeshProcess {
     // Every tile gets every link; Detour keeps those that start on it. Flags come from the links'
     // state now, so a rebuilt tile keeps closed links closed and marked links marked.
     const int n = static_cast<int>(m_Ids.size());
-    if (n == 0 || !withLinks) return;
+    if (n == 0 || !withLinks) {
+      Capture(*params);
+      return;
+    }
     for (int i = 0; i < n; ++i) m_Flags[i] = m_Owner.LinkFlags(i);
     params->offMeshConVerts = m_Verts.data();
     params->offMeshConRad = m_Rad.data();
@@ -139,12 +228,30 @@ class NavMeshTileProcess final : public dtTileCacheMeshProcess {
     params->offMeshConDir = m_Dir.data();
     params->offMeshConUserID = m_Ids.data();
     params->offMeshConCount = n;
+    Capture(*params);
+  }
+
+  // Called at the end of process, with the tile's final parameters: the same bytes the tile cache makes
+  // next, but with the links' flags as if every link were open (run-time state stays out of a bake).
+  void Capture(const dtNavMeshCreateParams& params) {
+    if (!capture) return;
+    dtNavMeshCreateParams open = params;
+    if (open.offMeshConCount > 0) {
+      m_OpenFlags.resize(m_Areas.size());
+      for (size_t i = 0; i < m_Areas.size(); ++i) m_OpenFlags[i] = AreaFlag(m_Areas[i]);
+      open.offMeshConFlags = m_OpenFlags.data();
+    }
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&open, &data, &size)) return;  // the tile cache fails the same way
+    (*capture)[{params.tileY, params.tileX, params.tileLayer}].assign(data, data + size);
+    dtFree(data);
   }
 
  private:
   const NavMeshData& m_Owner;
   std::vector<float> m_Verts, m_Rad;
-  std::vector<unsigned short> m_Flags;
+  std::vector<unsigned short> m_Flags, m_OpenFlags;
   std::vector<unsigned char> m_Areas, m_Dir;
   std::vector<unsigned int> m_Ids;
 };
@@ -157,6 +264,8 @@ struct NavMeshData::Carving {
   NavMeshTileProcess process;
   dtTileCache* cache = nullptr;
 };
+
+void NavMeshData::DetourFree::operator()(unsigned char* p) const { dtFree(p); }
 
 NavMeshData::NavMeshData() = default;
 
@@ -179,7 +288,7 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layer
                                                          const NavMeshBuildParams& params, uint64_t inputHash,
                                                          std::string name) {
   std::string why;
-  if (!LayersLookValid(layers, why)) {
+  if (!LayersLookValid(layers, why) || (!layers.tiles.empty() && !TilesLookValid(layers, input.links.size(), why))) {
     Log::Error("{}: navmesh data refused: {}", name, why);
     return nullptr;
   }
@@ -196,7 +305,7 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layer
     d->m_Links[i].open = input.links[i].activated;
   }
 
-  const NavMeshTileLayers& L = d->m_Layers;
+  NavMeshTileLayers& L = d->m_Layers;
   const int layerCount = static_cast<int>(L.layers.size());
   dtTileCacheParams tcp{};
   dtVcopy(tcp.orig, &L.origin.x);
@@ -218,6 +327,13 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layer
     Log::Error("{}: could not make the navmesh tile cache", d->m_Name);
     return nullptr;
   }
+  for (std::vector<uint8_t>& layer : L.layers) {
+    // The tile cache reads the layers where they are (m_Layers outlives it and never changes).
+    if (dtStatusFailed(c.cache->addTile(layer.data(), static_cast<int>(layer.size()), 0, nullptr))) {
+      Log::Error("{}: the navmesh tile cache refused a layer (two layers at one place?)", d->m_Name);
+      return nullptr;
+    }
+  }
 
   // Detour packs tile, polygon and salt into 32-bit refs and wants 10 salt bits at least.
   const int tileBits = std::max(1, static_cast<int>(std::ceil(std::log2(static_cast<double>(std::max(layerCount, 2))))));
@@ -231,35 +347,32 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layer
   np.tileHeight = np.tileWidth;
   np.maxTiles = 1 << tileBits;
   np.maxPolys = 1 << (22 - tileBits);
+  // Layers without tiles (a fresh build): build every tile once and keep them. A load has them already.
+  if (L.tiles.empty() && !d->BuildTiles(np, input)) return nullptr;
+  for (size_t i = 0; i < input.links.size(); ++i)
+    c.process.SetLinkEnds(static_cast<int>(i), L.linkEnds[i * 2], L.linkEnds[i * 2 + 1]);
+
+  // The uncarved mesh: its tiles added as they were built, into one block the navmesh does not own
+  // (a tile rebuilt around an obstacle replaces its part with data of its own).
   d->m_NavMesh = dtAllocNavMesh();
   if (!d->m_NavMesh || dtStatusFailed(d->m_NavMesh->init(&np))) {
     Log::Error("{}: Detour refused the navmesh parameters", d->m_Name);
     return nullptr;
   }
-  for (const std::vector<uint8_t>& layer : L.layers) {
-    // The tile cache keeps (and frees) its own copy of each layer.
-    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
-    if (!copy) return nullptr;
-    std::memcpy(copy, layer.data(), layer.size());
-    if (dtStatusFailed(c.cache->addTile(copy, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-      dtFree(copy);  // a tile the cache did not add is not the cache's to free
-      Log::Error("{}: the navmesh tile cache refused a layer (two layers at one place?)", d->m_Name);
+  size_t blockSize = 0;
+  for (const std::vector<uint8_t>& t : L.tiles) blockSize += t.size();
+  d->m_TileBlock.reset(static_cast<unsigned char*>(dtAlloc(static_cast<int>(std::max<size_t>(blockSize, 4)), DT_ALLOC_PERM)));
+  if (!d->m_TileBlock) return nullptr;
+  size_t at = 0;
+  for (const std::vector<uint8_t>& t : L.tiles) {
+    unsigned char* data = d->m_TileBlock.get() + at;
+    std::memcpy(data, t.data(), t.size());
+    at += t.size();
+    if (dtStatusFailed(d->m_NavMesh->addTile(data, static_cast<int>(t.size()), 0, 0, nullptr))) {
+      Log::Error("{}: Detour refused a navmesh tile (two tiles at one place?)", d->m_Name);
       return nullptr;
     }
   }
-  // Detour attaches a link's start only to polygons of the tile the start lies in. A start placed at
-  // a ledge lies a radius off the mesh and may fall in the next tile, so the tiles are first built
-  // without links, each end is snapped onto the mesh as Detour snaps it on a single tile (within the
-  // link radius across and the climb up or down), and the tiles of the snapped starts are built again
-  // with the links.
-  const bool anyLinks = !input.links.empty();
-  c.process.withLinks = !anyLinks;
-  for (int tz = 0; tz < L.tilesZ; ++tz)
-    for (int tx = 0; tx < L.tilesX; ++tx)
-      if (dtStatusFailed(c.cache->buildNavMeshTilesAt(tx, tz, d->m_NavMesh))) {
-        Log::Error("{}: Detour could not build navmesh tile ({}, {})", d->m_Name, tx, tz);
-        return nullptr;
-      }
   if (d->polygonCount() == 0) {
     Log::Error("{}: the geometry has no walkable surface for an agent of radius {} and height {}", d->m_Name,
                params.agentRadius, params.agentHeight);
@@ -270,32 +383,9 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layer
     Log::Error("{}: could not make a navmesh query", d->m_Name);
     return nullptr;
   }
-  if (anyLinks) {
-    const float rad = LinkSnapRadius(params);
-    const Vector3 ext(rad, params.agentMaxClimb, rad);
-    dtQueryFilter all;  // every polygon: only ground exists yet
-    auto snap = [&](const Vector3& p) {
-      uint32_t ref;
-      Vector3 n;
-      if (!d->FindNearest(p, ext, all, ref, n)) return p;
-      return (n.x - p.x) * (n.x - p.x) + (n.z - p.z) * (n.z - p.z) <= rad * rad ? n : p;
-    };
-    std::vector<std::pair<int, int>> tiles;
-    for (size_t i = 0; i < input.links.size(); ++i) {
-      const Vector3 start = snap(input.links[i].start);
-      c.process.SetLinkEnds(static_cast<int>(i), start, snap(input.links[i].end));
-      int tx = 0, tz = 0;
-      d->m_NavMesh->calcTileLoc(&start.x, &tx, &tz);
-      tiles.emplace_back(tx, tz);
-    }
-    std::sort(tiles.begin(), tiles.end());
-    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
-    c.process.withLinks = true;
-    for (const auto& [tx, tz] : tiles)
-      if (tx >= 0 && tz >= 0 && tx < L.tilesX && tz < L.tilesZ) c.cache->buildNavMeshTilesAt(tx, tz, d->m_NavMesh);
-  }
 
   d->RefreshLinks();
+  for (int i = 0; i < d->linkCount(); ++i) d->ApplyLinkFlags(i);  // the tiles hold every link open
   for (const Link& l : d->m_Links) {
     if (l.connected) continue;
     const Vector3& s = l.source.start;
@@ -307,6 +397,77 @@ std::unique_ptr<NavMeshData> NavMeshData::FromTileLayers(NavMeshTileLayers layer
                LinkSnapRadius(params), params.agentMaxClimb);
   }
   return d;
+}
+
+bool NavMeshData::BuildTiles(const dtNavMeshParams& np, const NavMeshBuildInput& input) {
+  NavMeshTileLayers& L = m_Layers;
+  Carving& c = *m_Carving;
+  const NavMeshBuildParams& params = m_Params;
+  struct Scratch {
+    dtNavMesh* nav = dtAllocNavMesh();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    ~Scratch() {
+      dtFreeNavMeshQuery(query);
+      dtFreeNavMesh(nav);
+    }
+  } scratch;
+  if (!scratch.nav || !scratch.query || dtStatusFailed(scratch.nav->init(&np)) ||
+      dtStatusFailed(scratch.query->init(scratch.nav, kMaxQueryNodes))) {
+    Log::Error("{}: Detour refused the navmesh parameters", m_Name);
+    return false;
+  }
+  std::map<std::tuple<int, int, int>, std::vector<uint8_t>> built;
+  c.process.capture = &built;
+  struct StopCapture {
+    NavMeshTileProcess& p;
+    ~StopCapture() { p.capture = nullptr; }
+  } stop{c.process};
+
+  // Detour attaches a link's start only to polygons of the tile the start lies in. A start placed at
+  // a ledge lies a radius off the mesh and may fall in the next tile, so the tiles are first built
+  // without links, each end is snapped onto the mesh as Detour snaps it on a single tile (within the
+  // link radius across and the climb up or down), and the tiles of the snapped starts are built again
+  // with the links.
+  const bool anyLinks = !input.links.empty();
+  c.process.withLinks = !anyLinks;
+  for (int tz = 0; tz < L.tilesZ; ++tz)
+    for (int tx = 0; tx < L.tilesX; ++tx)
+      if (dtStatusFailed(c.cache->buildNavMeshTilesAt(tx, tz, scratch.nav))) {
+        Log::Error("{}: Detour could not build navmesh tile ({}, {})", m_Name, tx, tz);
+        return false;
+      }
+  L.linkEnds.clear();
+  if (anyLinks) {
+    const float rad = LinkSnapRadius(params);
+    const float ext[3] = {rad, params.agentMaxClimb, rad};
+    dtQueryFilter all;  // every polygon: only ground exists yet
+    auto snap = [&](const Vector3& p) {
+      dtPolyRef ref = 0;
+      float n[3];
+      if (!Finite(p) || dtStatusFailed(scratch.query->findNearestPoly(&p.x, ext, &all, &ref, n)) || !ref) return p;
+      return (n[0] - p.x) * (n[0] - p.x) + (n[2] - p.z) * (n[2] - p.z) <= rad * rad ? ToVec(n) : p;
+    };
+    std::vector<std::pair<int, int>> tiles;
+    for (size_t i = 0; i < input.links.size(); ++i) {
+      const Vector3 start = snap(input.links[i].start);
+      L.linkEnds.push_back(start);
+      L.linkEnds.push_back(snap(input.links[i].end));
+      c.process.SetLinkEnds(static_cast<int>(i), start, L.linkEnds.back());
+      int tx = 0, tz = 0;
+      scratch.nav->calcTileLoc(&start.x, &tx, &tz);
+      tiles.emplace_back(tx, tz);
+    }
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+    c.process.withLinks = true;
+    for (const auto& [tx, tz] : tiles)
+      if (tx >= 0 && tz >= 0 && tx < L.tilesX && tz < L.tilesZ) c.cache->buildNavMeshTilesAt(tx, tz, scratch.nav);
+  }
+  c.process.withLinks = true;
+  L.tiles.clear();
+  L.tiles.reserve(built.size());
+  for (auto& [key, bytes] : built) L.tiles.push_back(std::move(bytes));
+  return true;
 }
 
 void NavMeshData::RefreshLinks() {

@@ -16,6 +16,7 @@ class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 class dtTileCache;
+struct dtNavMeshParams;
 
 namespace Engine {
 
@@ -51,9 +52,10 @@ class NavMeshData {
   /// Builds with Recast. Null (logged at error level) if the input has nothing walkable.
   static std::unique_ptr<NavMeshData> Build(const NavMeshBuildInput& input, const NavMeshBuildParams& params,
                                             std::string name);
-  /// Makes the tile cache and the Detour tiles from layers made by BuildNavMeshTileLayers (or read from
-  /// a bake; see NavMeshBake.h). The links of `input` are attached by index. Null (logged) if the
-  /// layers are not valid tile cache layers for `params`.
+  /// Makes the tile cache from layers made by BuildNavMeshTileLayers and the navmesh from its Detour
+  /// tiles: those of `layers.tiles` as they are (read from a bake; see NavMeshBake.h), or, when it has
+  /// none, tiles built from the layers once (and kept in tileLayers()). The links of `input` are
+  /// attached by index. Null (logged) if the layers or tiles are not valid for `params`.
   static std::unique_ptr<NavMeshData> FromTileLayers(NavMeshTileLayers layers, const NavMeshBuildInput& input,
                                                      const NavMeshBuildParams& params, uint64_t inputHash,
                                                      std::string name);
@@ -61,7 +63,8 @@ class NavMeshData {
   const std::string& name() const { return m_Name; }
   uint64_t inputHash() const { return m_InputHash; }
   const NavMeshBuildParams& params() const { return m_Params; }
-  /// The layers exactly as built (before any obstacle or run-time flag change): what a bake stores.
+  /// The layers and tiles exactly as built (before any obstacle or run-time flag change): what a bake
+  /// stores.
   const NavMeshTileLayers& tileLayers() const { return m_Layers; }
   /// Polygons over every Detour tile (off-mesh connections included).
   int polygonCount() const;
@@ -125,6 +128,11 @@ class NavMeshData {
   uint16_t LinkFlags(int index) const;
   /// Finds the links' polygons again (after tiles were built) and whether their ends attach.
   void RefreshLinks();
+  /// Builds every tile from the layers (links snapped onto the mesh) into m_Layers.tiles and linkEnds.
+  bool BuildTiles(const dtNavMeshParams& np, const NavMeshBuildInput& input);
+  struct DetourFree {
+    void operator()(unsigned char* p) const;
+  };
 
   std::string m_Name;
   uint64_t m_InputHash = 0;
@@ -137,6 +145,7 @@ class NavMeshData {
   int m_ObstacleCount = 0;
   uint32_t m_TileVersion = 0;
   std::unique_ptr<Carving> m_Carving;  // declared before the navmesh: freed after it
+  std::unique_ptr<unsigned char, DetourFree> m_TileBlock;  // the loaded tiles, which the navmesh reads in place
   dtNavMesh* m_NavMesh = nullptr;
   dtNavMeshQuery* m_Query = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -71,6 +73,7 @@ std::string WriteGeometryDump(const NavMeshBuildInput& in, const NavMeshBuildPar
                      {"kind", KindName(l.kind)},
                      {"activated", l.activated}});
   j["links"] = std::move(links);
+  if (in.sourceHash) j["sourceHash"] = fmt::format("{:016x}", *in.sourceHash);
   return j.dump();
 }
 
@@ -137,6 +140,16 @@ bool ReadGeometryDump(std::string_view text, const std::string& where, NavMeshBu
                                       : OffMeshLinkKind::Manual;
       in.links.push_back(std::move(l));
     }
+  }
+  if (j.contains("sourceHash")) {
+    const Json& h = j["sourceHash"];
+    uint64_t value = 0;
+    const std::string text16 = h.is_string() ? h.get<std::string>() : std::string();
+    const auto [end, ec] = std::from_chars(text16.data(), text16.data() + text16.size(), value, 16);
+    if (text16.empty() || ec != std::errc() || end != text16.data() + text16.size())
+      Log::Error("{}: /sourceHash: expected a hexadecimal string; the triangles are hashed instead", where);
+    else
+      in.sourceHash = value;
   }
   return true;
 }

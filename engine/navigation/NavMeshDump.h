@@ -6,7 +6,10 @@
 //    "vertices": [[x, y, z], ...], "indices": [i, ...],  three indices per triangle
 //    "areas": [a, ...],                                  optional, one area index per triangle
 //    "links": [{"name": "Jump", "start": [x, y, z], "end": [x, y, z], "biDirectional": true,
-//               "area": 2, "kind": "JumpAcross"}, ...]}
+//               "area": 2, "kind": "JumpAcross"}, ...],
+//    "sourceHash": "0123456789abcdef"}                 optional: what a scene's triangles were made
+//                                                        from (NavMeshBuildInput::sourceHash), so a bake
+//                                                        of a scene's dump matches the scene
 #include <string>
 #include <string_view>
 

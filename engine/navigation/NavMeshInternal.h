@@ -11,17 +11,47 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/core/Math.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 
 namespace Engine {
 
 /// Bumped whenever the build or the tile layout changes, so older bakes stop matching.
-inline constexpr uint32_t kNavMeshBuildVersion = 2;
+inline constexpr uint32_t kNavMeshBuildVersion = 3;
 
 inline constexpr uint16_t kAreaFlagsMask = 0x00ff;
 inline constexpr int kFirstLinkMarkBit = 8;
 inline constexpr int kLinkMarkBits = 8;
+
+/// FNV-1a (64 bits) for the input hash: bytes one at a time, 32-bit values (little-endian, so equal on
+/// every platform) as one step each. Every step is a bijection of the running value, so one changed
+/// value always changes the hash.
+class NavMeshHasher {
+ public:
+  void Bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) m_Hash = (m_Hash ^ p[i]) * kPrime;
+  }
+  void U32(uint32_t v) { m_Hash = (m_Hash ^ v) * kPrime; }
+  // Floats are hashed by value: -0 and 0 are one value.
+  void F32(float f) {
+    if (f == 0.0f) f = 0.0f;
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    U32(u);
+  }
+  void Vec(const Vector3& v) {
+    F32(v.x);
+    F32(v.y);
+    F32(v.z);
+  }
+  uint64_t value() const { return m_Hash; }
+
+ private:
+  static constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t m_Hash = 0xcbf29ce484222325ull;
+};
 
 /// The flag bit of an area; none for "Not Walkable" or indices out of range.
 inline uint16_t AreaFlag(int area) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -19,7 +20,11 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace Engine {
 namespace {
@@ -29,15 +34,6 @@ NavigationSystem* s_Instance = nullptr;
 // Tiles rebuilt per navmesh per frame for obstacles that appear, move or go during play (one tile is
 // a fraction of a millisecond; a moving machine touches two to four).
 constexpr int kTileBuildsPerFrame = 8;
-
-// Whether `object` or one of its parents has a carving obstacle: its colliders are carved instead of
-// being navmesh input.
-bool UnderCarvingObstacle(const SceneObject* object) {
-  for (const SceneObject* o = object; o; o = o->Parent())
-    for (const NavMeshObstacle* ob : o->GetComponents<NavMeshObstacle>())
-      if (ob->m_Carve && ob->enabled()) return true;
-  return false;
-}
 
 // Avoidance qualities Low, Medium, Good, High (crowd avoidance slots 0..3): how many velocity samples
 // the adaptive sampler tries. Each step up roughly doubles the cost of an agent with neighbours.
@@ -253,38 +249,137 @@ void NavigationSystem::OnSceneLoaded(Scene* scene) {
   if (scene) BuildSceneNavMeshes(*scene);
 }
 
-NavMeshBuildInput NavigationSystem::CollectInput(Scene& scene, const NavMeshSurface& surface) {
-  NavMeshBuildInput input;
-  // The scene's static, solid colliders in the world (Physics::CollectStaticGeometry's choice), less
-  // those that carving obstacles stand for.
-  std::vector<const Collider*> colliders;
+namespace {
+
+// What a surface's navmesh is made from, gathered in one walk over the scene's objects.
+struct SceneNavInput {
+  std::vector<const Collider*> colliders;  // static, solid, on the surface's layers, not carved; by instance id
+  std::vector<OffMeshLink*> links;         // every link, inactive ones too, in hierarchy order
+};
+
+SceneNavInput GatherSceneNavInput(Scene& scene, const NavMeshSurface& surface) {
+  SceneNavInput in;
+  std::vector<const Collider*> candidates;
+  std::vector<const SceneObject*> carvers;  // objects with an enabled carving obstacle
   for (SceneObject* root : scene.GetRootGameObjects())
-    for (const Collider* c : root->GetComponentsInChildren<Collider>()) {
-      if (!c->IsInWorld() || c->isTrigger() || c->attachedRigidbody()) continue;
-      if (!(static_cast<uint32_t>(surface.m_LayerMask) & (1u << c->gameObject()->layer()))) continue;
-      if (UnderCarvingObstacle(c->gameObject())) continue;
-      colliders.push_back(c);
-    }
-  std::sort(colliders.begin(), colliders.end(),
+    root->VisitHierarchy(true, [&](const SceneObject* o) {
+      for (const auto& owned : o->components()) {
+        Component* c = owned.get();
+        if (c->IsDestroyRequested()) continue;
+        if (const auto* collider = dynamic_cast<const Collider*>(c)) candidates.push_back(collider);
+        else if (auto* link = dynamic_cast<OffMeshLink*>(c)) in.links.push_back(link);
+        else if (const auto* ob = dynamic_cast<const NavMeshObstacle*>(c); ob && ob->m_Carve && ob->enabled())
+          carvers.push_back(o);
+      }
+      return true;
+    });
+  // The scene's static, solid colliders in the world (Physics::CollectStaticGeometry's choice), less
+  // those on or under a carving obstacle: they are carved instead.
+  const auto carved = [&](const SceneObject* o) {
+    for (; o && !carvers.empty(); o = o->Parent())
+      if (std::find(carvers.begin(), carvers.end(), o) != carvers.end()) return true;
+    return false;
+  };
+  for (const Collider* c : candidates) {
+    if (!c->IsInWorld() || c->isTrigger() || c->attachedRigidbody()) continue;
+    if (!(static_cast<uint32_t>(surface.m_LayerMask) & (1u << c->gameObject()->layer()))) continue;
+    if (carved(c->gameObject())) continue;
+    in.colliders.push_back(c);
+  }
+  std::sort(in.colliders.begin(), in.colliders.end(),
             [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
-  for (const Collider* c : colliders) c->AppendTriangles(input.vertices, input.indices);
-  for (SceneObject* root : scene.GetRootGameObjects()) {
-    for (OffMeshLink* link : root->GetComponentsInChildren<OffMeshLink>(true)) {
-      NavMeshLinkSource l;
-      l.start = link->startPosition();
-      l.end = link->endPosition();
-      l.biDirectional = link->m_BiDirectional;
-      l.area = link->m_Area;
-      l.kind = link->m_Kind;
-      l.activated = link->IsOpen();
-      l.component = link;
-      l.name = link->gameObject()->name();
-      if (l.area < 0 || l.area >= NavMesh::kMaxAreas)
-        Log::Error("Scene '{}': OffMeshLink on '{}' has area {}, not one of the areas 0..{}; it is not usable",
-                   scene.name(), l.name, l.area, NavMesh::kMaxAreas - 1);
-      input.links.push_back(std::move(l));
+  return in;
+}
+
+// Stands for the colliders' triangles in the input hash. A collider's triangles are made from its kind,
+// its shape fields and its place in the world (its shape at the object's absolute scale, turned by the
+// object's rotation and placed by its world matrix), so those are hashed instead: a few dozen values
+// per collider where the triangles cost a convex hull each. A collider of another kind is hashed by
+// its triangles.
+uint64_t HashColliders(const std::vector<const Collider*>& colliders) {
+  NavMeshHasher h;
+  h.U32(static_cast<uint32_t>(colliders.size()));
+  std::vector<Vector3> vertices;
+  std::vector<int> indices;
+  for (const Collider* c : colliders) {
+    const Transform* t = c->transform();
+    const Matrix4x4& m = t->localToWorldMatrix();
+    for (int col = 0; col < 4; ++col)
+      for (int row = 0; row < 4; ++row) h.F32(m[col][row]);
+    const Quaternion q = t->rotation();
+    for (float f : {q.x, q.y, q.z, q.w}) h.F32(f);
+    h.Vec(t->lossyScale());
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(BoxCollider)) {
+      const auto* b = static_cast<const BoxCollider*>(c);
+      h.U32(1);
+      h.Vec(b->m_Center);
+      h.Vec(b->m_Size);
+    } else if (type == typeid(SphereCollider)) {
+      const auto* sp = static_cast<const SphereCollider*>(c);
+      h.U32(2);
+      h.Vec(sp->m_Center);
+      h.F32(sp->m_Radius);
+    } else if (type == typeid(CapsuleCollider)) {
+      const auto* cap = static_cast<const CapsuleCollider*>(c);
+      h.U32(3);
+      h.Vec(cap->m_Center);
+      h.F32(cap->m_Radius);
+      h.F32(cap->m_Height);
+      h.U32(static_cast<uint32_t>(cap->m_Direction));
+    } else if (type == typeid(MeshCollider)) {
+      const auto* mesh = static_cast<const MeshCollider*>(c);
+      h.U32(4);
+      h.U32(static_cast<uint32_t>(mesh->m_Vertices.size()));
+      for (const Vector3& v : mesh->m_Vertices) h.Vec(v);
+      h.U32(static_cast<uint32_t>(mesh->m_Indices.size()));
+      for (int i : mesh->m_Indices) h.U32(static_cast<uint32_t>(i));
+    } else {
+      vertices.clear();
+      indices.clear();
+      c->AppendTriangles(vertices, indices);
+      h.U32(0);
+      h.U32(static_cast<uint32_t>(vertices.size()));
+      for (const Vector3& v : vertices) h.Vec(v);
+      h.U32(static_cast<uint32_t>(indices.size()));
+      for (int i : indices) h.U32(static_cast<uint32_t>(i));
     }
   }
+  return h.value();
+}
+
+void AddTriangles(const std::vector<const Collider*>& colliders, NavMeshBuildInput& input) {
+  for (const Collider* c : colliders) c->AppendTriangles(input.vertices, input.indices);
+}
+
+NavMeshBuildInput CollectSceneInput(Scene& scene, const SceneNavInput& parts) {
+  NavMeshBuildInput input;
+  input.sourceHash = HashColliders(parts.colliders);
+  input.links.reserve(parts.links.size());
+  for (OffMeshLink* link : parts.links) {
+    NavMeshLinkSource l;
+    l.start = link->startPosition();
+    l.end = link->endPosition();
+    l.biDirectional = link->m_BiDirectional;
+    l.area = link->m_Area;
+    l.kind = link->m_Kind;
+    l.activated = link->IsOpen();
+    l.component = link;
+    l.name = link->gameObject()->name();
+    if (l.area < 0 || l.area >= NavMesh::kMaxAreas)
+      Log::Error("Scene '{}': OffMeshLink on '{}' has area {}, not one of the areas 0..{}; it is not usable",
+                 scene.name(), l.name, l.area, NavMesh::kMaxAreas - 1);
+    input.links.push_back(std::move(l));
+  }
+  return input;
+}
+
+}  // namespace
+
+NavMeshBuildInput NavigationSystem::CollectInput(Scene& scene, const NavMeshSurface& surface, bool withTriangles) {
+  const SceneNavInput parts = GatherSceneNavInput(scene, surface);
+  NavMeshBuildInput input = CollectSceneInput(scene, parts);
+  if (withTriangles) AddTriangles(parts.colliders, input);
   return input;
 }
 
@@ -296,10 +391,13 @@ void NavigationSystem::BuildSceneNavMeshes(Scene& scene) {
     const NavMeshSurface& surface = *surfaces[i];
     const auto start = std::chrono::steady_clock::now();
     const std::string name = surfaces.size() == 1 ? scene.name() : scene.name() + "#" + std::to_string(i);
-    NavMeshBuildInput input = CollectInput(scene, surface);
+    // The bake is matched without the triangles; they are made only if the mesh must be built.
+    const SceneNavInput parts = GatherSceneNavInput(scene, surface);
+    const NavMeshBuildInput input = CollectSceneInput(scene, parts);
     NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
     auto data = LoadOrBuildNavMesh(surface.m_UseBake ? surface.BakePath(scene) : std::string(), input,
-                                   surface.BuildParams(), name, &status);
+                                   surface.BuildParams(), name, &status,
+                                   [&](NavMeshBuildInput& in) { AddTriangles(parts.colliders, in); });
     m_LastBakeStatus = status;
     if (!data) continue;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -59,10 +59,12 @@ class NavigationSystem : public EngineSystem {
 
   /// Loads or builds the navmesh of each NavMeshSurface in `scene` (runs on every scene load).
   void BuildSceneNavMeshes(Scene& scene);
-  /// What the navmesh of `surface` is built from: the static colliders of its scene on its layer mask
-  /// (in instance-id order, leaving out those on or under a carving NavMeshObstacle) and the scene's
-  /// OffMeshLinks (in hierarchy order).
-  static NavMeshBuildInput CollectInput(Scene& scene, const NavMeshSurface& surface);
+  /// What the navmesh of `surface` is built from: the triangles of the static colliders of its scene
+  /// on its layer mask (in instance-id order, leaving out those on or under a carving
+  /// NavMeshObstacle), the scene's OffMeshLinks (in hierarchy order), and as the source hash, a hash
+  /// of those colliders' kinds, shape fields and world poses (what their triangles are made from).
+  /// Without `withTriangles` the triangles are left out: enough to match a bake.
+  static NavMeshBuildInput CollectInput(Scene& scene, const NavMeshSurface& surface, bool withTriangles = true);
 
   /// Adds a navmesh; it is dropped with `owner` when that scene unloads (null: kept until removed).
   NavMeshData* AddNavMesh(std::unique_ptr<NavMeshData> data, Scene* owner = nullptr);

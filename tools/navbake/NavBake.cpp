@@ -1,6 +1,7 @@
 // navbake: bakes the navmeshes of map scenes into assets/Navigation/, so levels load them instead of
 // building at load. A bake records the hash of the geometry, links and settings it was made from; the
 // game refuses a bake that no longer matches its scene and builds the mesh itself (with a warning).
+// --check also builds the mesh again and compares it with the bake.
 //
 //   navbake --scene Office                  bake every NavMeshSurface of Scenes/Office.json
 //   navbake --scene Office --check          exit 1 if a bake is missing or stale (for CI)
@@ -89,12 +90,23 @@ int BakeScene(const std::string& sceneName, bool check, const std::string& dumpF
       continue;
     }
     if (check) {
+      // The game matches a bake by the hash of what the triangles are made from; here the mesh is also
+      // built again and compared byte for byte, so a change of the builder or of how colliders make
+      // triangles (code, not the map) is caught too.
       std::string bytes;
       NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
       if (AssetIO::ReadFile(path, bytes)) ReadNavMeshBake(bytes, input, params, sceneName, status);
+      bool same = false;
+      if (status == NavMeshBakeStatus::Loaded) {
+        auto rebuilt = NavMeshData::Build(input, params, sceneName);
+        same = rebuilt && WriteNavMeshBake(*rebuilt) == bytes;
+      }
       std::printf("%s: %s %s\n", sceneName.c_str(), path.c_str(),
-                  status == NavMeshBakeStatus::Loaded ? "is up to date" : ToString(status));
-      if (status != NavMeshBakeStatus::Loaded) result = 1;
+                  same ? "is up to date"
+                  : status == NavMeshBakeStatus::Loaded
+                      ? "matches the scene but not what this build makes of it (re-run navbake)"
+                      : ToString(status));
+      if (!same) result = 1;
       continue;
     }
     auto mesh = NavMeshData::Build(input, params, sceneName);
