@@ -1,5 +1,9 @@
 #include "engine/data/JsonSceneSource.h"
 
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetIO.h"
@@ -12,9 +16,20 @@ namespace Engine {
 namespace {
 
 struct PreparedJson : SceneSource::Prepared {
-  Json file;
+  std::shared_ptr<const Json> file;
   std::string fileName;
 };
+
+// A map scene loads again for every floor: its parsed document is kept and shared while the file's
+// bytes stay the same (the file is still read each time, so an edited scene is parsed again).
+struct ParsedScene {
+  std::string text;
+  std::shared_ptr<const Json> json;
+};
+std::unordered_map<std::string, ParsedScene>& ParsedScenes() {
+  static std::unordered_map<std::string, ParsedScene> scenes;
+  return scenes;
+}
 
 std::string FileOf(const std::string& sceneName) { return "Scenes/" + sceneName + ".json"; }
 
@@ -25,8 +40,24 @@ bool JsonSceneSource::Exists(const std::string& sceneName) { return AssetIO::Exi
 std::unique_ptr<SceneSource::Prepared> JsonSceneSource::Prepare(const std::string& sceneName) {
   auto p = std::make_unique<PreparedJson>();
   p->fileName = FileOf(sceneName);
-  if (!JsonFile::Load(p->fileName, p->file)) return nullptr;
-  if (!p->file.is_object() || !p->file.contains("objects") || !p->file["objects"].is_array()) {
+  std::string text;
+  if (!AssetIO::ReadFile(p->fileName, text)) {
+    Log::Error("{}: the file cannot be read", p->fileName);
+    return nullptr;
+  }
+  ParsedScene& parsed = ParsedScenes()[p->fileName];
+  if (!parsed.json || parsed.text != text) {
+    Json document;
+    if (!JsonFile::Parse(text, p->fileName, document)) {
+      ParsedScenes().erase(p->fileName);
+      return nullptr;
+    }
+    parsed.text = std::move(text);
+    parsed.json = std::make_shared<const Json>(std::move(document));
+  }
+  p->file = parsed.json;
+  const Json& file = *p->file;
+  if (!file.is_object() || !file.contains("objects") || !file["objects"].is_array()) {
     ReadContext(p->fileName).Error("/objects", "a scene needs an \"objects\" array");
     return nullptr;
   }
@@ -38,7 +69,7 @@ void JsonSceneSource::Instantiate(Prepared& prepared, Scene& scene) {
   ReadContext ctx(p.fileName);
   ObjectBuilder builder(ctx);
   Runtime::BeginBatch();
-  const Json& objects = p.file["objects"];
+  const Json& objects = (*p.file)["objects"];
   for (size_t i = 0; i < objects.size(); ++i) builder.Create(objects[i], ReadContext::Child("/objects", i), nullptr);
   builder.ReadFields();
   Runtime::EndBatch();

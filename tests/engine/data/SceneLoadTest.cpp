@@ -1,12 +1,17 @@
 // A scene file read through the real JSON scene source: hierarchy, object properties, every field
 // kind, references by local id and by resource path, and the wake-up order after the load.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetIO.h"
 #include "engine/data/Resources.h"
 #include "tests/engine/data/DataTestTypes.h"
 
@@ -163,6 +168,36 @@ TEST_F(SceneLoadTest, AwakeRunsForAllBeforeAnyOnEnableWithFieldsSet) {
   Root(scene, "Second")->SetActive(true);
   ASSERT_FALSE(Events().empty());
   EXPECT_EQ(Events()[0].what, "Awake:Second");
+}
+
+// A scene loaded again (every floor loads its map again) keeps its parsed document only while the file
+// is the same: an edited file is read afresh, and a file that breaks is reported, not replaced by the
+// last good one.
+TEST_F(SceneLoadTest, ASceneLoadedAgainFollowsEditsOfItsFile) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("lift-scene-reload-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Scenes");
+  AssetIO::SetRoot(root.string());
+  auto write = [&](const std::string& text) { std::ofstream(root / "Scenes" / "Reload.json") << text; };
+  auto rootNames = [](Scene* scene) {
+    std::vector<std::string> names;
+    if (scene)
+      for (SceneObject* o : scene->GetRootGameObjects()) names.push_back(o->name());
+    return names;
+  };
+  write(R"({"objects": [{"name": "First"}]})");
+  EXPECT_EQ(rootNames(SceneManager::LoadScene("Reload", LoadSceneMode::Additive)), std::vector<std::string>{"First"});
+  EXPECT_EQ(rootNames(SceneManager::LoadScene("Reload", LoadSceneMode::Additive)), std::vector<std::string>{"First"});
+  write(R"({"objects": [{"name": "Second"}, {"name": "Third"}]})");
+  EXPECT_EQ(rootNames(SceneManager::LoadScene("Reload", LoadSceneMode::Additive)),
+            (std::vector<std::string>{"Second", "Third"}));
+  write(R"({"objects": [{"name": "Broken")");
+  {
+    LogCapture log;
+    EXPECT_EQ(SceneManager::LoadScene("Reload", LoadSceneMode::Additive), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Scenes/Reload.json:"));
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace
