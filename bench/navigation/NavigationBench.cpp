@@ -5,10 +5,12 @@
 //                     input, run Recast per tile, make the tile cache and its Detour tiles
 //                     (goal: under 40 ms)
 //   Build/Recast      Recast's solo pipeline and dtNavMesh::init on the same triangles, for scale
-//   LoadBaked/Ours    the scene load with a matching bake: gather and hash the input, read the file,
-//                     check it, make the tile cache and build its Detour tiles (goal: under 5 ms)
+//   LoadBaked/Ours    the scene load with a matching bake: gather the colliders and hash what they are
+//                     made of (no triangles), read the file, check it, make the tile cache from its
+//                     layers and add its stored Detour tiles (goal: under 5 ms; about 1 ms wanted)
 //   LoadBaked/Detour  DetourTileCache's own load of the same layers (init, addTile, build the tiles)
-//   LoadCarve8/Ours   LoadBaked/Ours and 8 machine-sized obstacles carved  (goal: under 5 ms)
+//   LoadCarve8/Ours   LoadBaked/Ours and 8 machine-sized obstacles carved: only their tiles are
+//                     rebuilt from the layers  (goal: under 5 ms)
 //   Agents7/Ours      one NavigationSystem step of 7 NavMeshAgents (with their transforms written)
 //   Agents7/Detour    one dtCrowd::update of 7 agents with the same settings  (goal: ours <= 1.15x,
 //                     under 40 us a step)

@@ -48,6 +48,21 @@ float GetF32(const unsigned char* p) {
   return f;
 }
 
+// Reads a bake in one go, sized up front (AssetIO::ReadFile goes through a string stream, which copies
+// the file several times: more than the rest of a load).
+bool ReadBakeFile(const std::string& assetPath, std::string& out) {
+  out.clear();
+  if (!AssetIO::IsSafePath(assetPath)) return false;
+  std::ifstream in(AssetIO::Root() / assetPath, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return size == 0;
+  out.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  in.read(out.data(), size);
+  return static_cast<bool>(in);
+}
+
 }  // namespace
 
 uint64_t NavMeshBakeChecksum(std::string_view bytes) {
@@ -194,7 +209,7 @@ std::unique_ptr<NavMeshData> LoadOrBuildNavMesh(const std::string& bakeAssetPath
   NavMeshBakeStatus status = NavMeshBakeStatus::Missing;
   std::unique_ptr<NavMeshData> data;
   std::string bytes;
-  if (!bakeAssetPath.empty() && AssetIO::Exists(bakeAssetPath) && AssetIO::ReadFile(bakeAssetPath, bytes)) {
+  if (!bakeAssetPath.empty() && AssetIO::Exists(bakeAssetPath) && ReadBakeFile(bakeAssetPath, bytes)) {
     data = ReadNavMeshBake(bytes, input, params, name, status);
     if (status == NavMeshBakeStatus::Mismatch)
       Log::Warning("{}: the baked navmesh {} was made from other geometry or settings; building it again (re-run "
