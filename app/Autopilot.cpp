@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "camera/CameraController.h"
+#include "engine/core/Log.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/Health.h"
@@ -121,6 +122,7 @@ void Autopilot::OnPerspectiveChanged(bool firstPerson) {
   if (firstPerson == m_FirstPerson) return;
   m_FirstPerson = firstPerson;
   ++m_CameraSwitches;
+  Engine::Log::Info("Autopilot: the camera switched to {}", firstPerson ? "first person" : "third person");
 }
 
 void Autopilot::OnTaskCompleted(Task* task) {

@@ -135,7 +135,15 @@ TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
       "sleep 1\n"
       "win=$(xdotool search --sync --pid $pid | head -1)\n"
       "xdotool windowfocus --sync $win\n"
-      "xdotool keydown v; sleep 0.3; xdotool keyup v\n"
+      // A key event can be lost while the window is still taking the focus: press again, at most
+      // five times, until the game logs the switch (a press it has seen is never repeated).
+      "for attempt in 1 2 3 4 5; do\n"
+      "  xdotool keydown v; sleep 0.3; xdotool keyup v\n"
+      "  k=0; until grep -q 'camera switched to first person' \"$DIR/log.txt\"; do\n"
+      "    k=$((k+1)); [ $k -gt 30 ] && break; sleep 0.1; done\n"
+      "  grep -q 'camera switched to first person' \"$DIR/log.txt\" && break\n"
+      "  xdotool windowfocus --sync $win\n"
+      "done\n"
       "wait $pid\n";
   setenv("LIFT", LIFT_EXECUTABLE, 1);
   setenv("DIR", dir.c_str(), 1);
