@@ -545,7 +545,11 @@ void PhysicsWorld::TeleportBody(Rigidbody* b, const Vector3& position, const Qua
   body->setInterpolationWorldTransform(pose);
   b->m_MotionState->setWorldTransform(pose);
   if (body->getBroadphaseHandle()) m->UpdateAabb(body);
-  if (!b->m_IsKinematic) body->activate(true);
+  if (!b->m_IsKinematic) {
+    body->activate(true);
+  } else {
+    m->SleepWhileStill(b, true);  // placed by hand: awake for the pairs it now makes
+  }
   b->m_SyncedVersion = t->Version();
   for (Collider* c : b->m_Colliders) {
     m->PlaceColliderObject(c, pose);
@@ -648,6 +652,20 @@ void PhysicsWorld::Impl::TearDownJointsOf(Rigidbody* b) {
 
 void PhysicsWorld::SyncTransforms() { m->Sync(); }
 
+// A kinematic body that stays where it is sleeps: Bullet's step then skips it (no velocity from its
+// motion state, no new bounds, no narrowphase against static or sleeping objects, whose contacts stay as
+// they were). Any move, a placement by hand, or a change of the static world (a collider that appears
+// around it must be met) wakes it before the step.
+void PhysicsWorld::Impl::SleepWhileStill(Rigidbody* b, bool wake) {
+  btRigidBody* body = b->m_Body.get();
+  if (wake) {
+    b->m_StillSyncs = 0;
+    if (body->getActivationState() != DISABLE_DEACTIVATION) body->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (++b->m_StillSyncs >= kStillSyncsToSleep && body->getActivationState() != ISLAND_SLEEPING) {
+    body->forceActivationState(ISLAND_SLEEPING);
+  }
+}
+
 void PhysicsWorld::Impl::Sync() {
   PhysicsDetail::MovingWorldChanged();
   // Bodies first: their colliders' poses are relative to them.
@@ -664,10 +682,14 @@ void PhysicsWorld::Impl::Sync() {
     }
     Transform* t = b->transform();
     btRigidBody* body = b->m_Body.get();
+    bool kinematicMoves = false;
     if (b->m_IsKinematic && (b->m_HasMovePosition || b->m_HasMoveRotation)) {
       // Bullet reads the target from the motion state and derives the body's velocity from it.
-      b->m_MotionState->setWorldTransform(BodyTargetPose(b));
+      const btTransform target = BodyTargetPose(b);
+      kinematicMoves = !(target == body->getWorldTransform());
+      b->m_MotionState->setWorldTransform(target);
     } else if (t->Version() != b->m_SyncedVersion) {
+      kinematicMoves = true;
       btTransform pose = ObjectPose(t);
       if (b->m_HasMovePosition) pose.setOrigin(ToBt(b->m_MovePosition));
       if (b->m_HasMoveRotation) pose.setRotation(ToBt(b->m_MoveRotation));
@@ -691,9 +713,12 @@ void PhysicsWorld::Impl::Sync() {
     }
     if (!b->m_IsKinematic) {
       b->m_HasMovePosition = b->m_HasMoveRotation = false;
+    } else {
+      SleepWhileStill(b, kinematicMoves || staticSeen != staticWorldVersion);
     }
     b->m_PreStepVelocity = ToEngine(body->getLinearVelocity());
   }
+  staticSeen = staticWorldVersion;
 
   // Colliders: edited fields, scale, layer or parent changes rebuild; moves update the pose.
   for (size_t i = 0; i < colliders.size(); ++i) {

@@ -140,6 +140,8 @@ class Rigidbody : public Component {
   Quaternion m_MoveRotation{1, 0, 0, 0};
   // Velocity before the step (relative velocity of collisions).
   Vector3 m_PreStepVelocity{0, 0, 0};
+  // Syncs in a row that found a kinematic body where it already was (it sleeps after a few).
+  int m_StillSyncs = 0;
   // Velocities set while out of the world; applied when it joins.
   Vector3 m_PendingVelocity{0, 0, 0}, m_PendingAngularVelocity{0, 0, 0};
 };

@@ -124,6 +124,11 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<btBroadphaseProxy*, btDbvtNode*>> movingLeaves;  // in the world's list order
   uint64_t movingTreeStamp = 0;
   void RefreshMovingTree();
+  /// Kinematic bodies that stay put sleep (see Sync); `staticSeen` is the static world version the
+  /// last sync saw.
+  static constexpr int kStillSyncsToSleep = 4;
+  uint64_t staticSeen = 0;
+  void SleepWhileStill(Rigidbody* b, bool wake);
 
   // ---- Queries (PhysicsQueries.cpp) ----
   struct QueryFilter;

@@ -1,6 +1,7 @@
 // Trigger enter/exit and collision enter: who hears them, how often, in which order, and the exits
 // that come from disabling, deactivating or destroying a collider.
 #include <algorithm>
+#include <functional>
 
 #include "tests/engine/physics/PhysicsHarness.h"
 
@@ -51,6 +52,46 @@ TEST_F(TriggerTest, KinematicCapsuleThroughATriggerGetsExactlyOneEnterAndOneExit
                              "Gate exit WalkerCapsule", "WalkerCapsule exit Gate", "Walker exit Gate"})
       EXPECT_EQ(CountHeard(line), 1) << line;
     EXPECT_EQ(Heard().size(), 6u);
+  }
+}
+
+// A kinematic body that stays put sleeps (the step skips it), and sleeping changes no event: it stays
+// inside a trigger without an exit, and whatever could make a new overlap wakes it first — a move, a
+// placement by hand, a trigger that appears around it.
+TEST_F(TriggerTest, AStillKinematicBodySleepsWithoutMissingAnOverlap) {
+  walkerBody->SetPosition(Vector3(5, 0, 0));  // inside the gate
+  Frames(10);
+  EXPECT_TRUE(walkerBody->IsSleeping());
+  EXPECT_EQ(CountHeard("Gate enter WalkerCapsule"), 1);
+  EXPECT_EQ(CountHeard("Gate exit WalkerCapsule"), 0) << "no exit while it sleeps inside";
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* expected;
+  };
+  BoxCollider* placed = nullptr;
+  const Case cases[] = {
+      {"moved out by MovePosition", [&] { walkerBody->MovePosition(Vector3(0, 0, 0)); }, "Gate exit WalkerCapsule"},
+      {"placed back by hand", [&] { walkerBody->SetPosition(Vector3(5, 0, 0)); }, "Gate enter WalkerCapsule"},
+      {"moved out by its transform", [&] { walker->transform()->SetPosition(Vector3(-6, 0, 0)); },
+       "Gate exit WalkerCapsule"},
+      {"a trigger appears around it",
+       [&] {
+         placed = Box("Placed", Vector3(-6, 0, 0), Vector3(2, 2, 2));
+         placed->SetIsTrigger(true);
+         placed->gameObject()->AddComponent<Recorder>();
+       },
+       "Placed enter WalkerCapsule"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frames(10);
+    ASSERT_TRUE(walkerBody->IsSleeping());
+    Heard().clear();
+    c.act();
+    Frames(2);
+    EXPECT_EQ(CountHeard(c.expected), 1);
   }
 }
 
