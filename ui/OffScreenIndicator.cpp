@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "character/BaseCharacter.h"
 #include "engine/core/Log.h"
@@ -48,12 +46,18 @@ void SetRotationIfChanged(Engine::Transform* part, const Engine::Quaternion& rot
   if (!SameBits(part->localRotation(), local)) part->SetRotation(rotation);
 }
 
-// Whole metres, rounded down, then " m", written into `out` without an allocation.
-std::string_view FormatDistance(float distance, fmt::memory_buffer& out) {
-  out.clear();
-  if (distance >= 0) fmt::format_to(std::back_inserter(out), "{} m", static_cast<long long>(std::floor(distance)));
-  return {out.data(), out.size()};
+// Whole metres, rounded down, then " m", written into `out` (no allocation; every frame writes one per
+// marker to compare with the label).
+std::string_view FormatDistance(float distance, DistanceBuffer& out) {
+  if (!(distance >= 0)) return {};
+  const auto [end, error] =
+      std::to_chars(out.data(), out.data() + out.size() - 2, static_cast<long long>(std::floor(distance)));
+  if (error != std::errc()) return {};
+  end[0] = ' ';
+  end[1] = 'm';
+  return {out.data(), static_cast<size_t>(end + 2 - out.data())};
 }
+
 }  // namespace
 
 void OffScreenIndicator::Awake() {
@@ -182,7 +186,7 @@ OffScreenIndicator::Placement OffScreenIndicator::Place(const Engine::Vector3& s
 }
 
 std::string OffScreenIndicator::DistanceText(float distance) {
-  fmt::memory_buffer buffer;
+  DistanceBuffer buffer;
   return std::string(FormatDistance(distance, buffer));
 }
 

@@ -11,9 +11,8 @@
 // or a camera nothing moves.
 #include <memory>
 #include <string>
+#include <array>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "character/CharacterMonitor.h"
 #include "engine/core/Math.h"
@@ -28,6 +27,9 @@ class Transform;
 namespace Framework::UI {
 
 class Indicator;
+
+/// Room for a distance label: the digits of any whole number of metres and " m".
+using DistanceBuffer = std::array<char, 32>;
 
 class OffScreenIndicator : public Controller::Character::CharacterMonitor {
   ENGINE_TYPE(OffScreenIndicator)
@@ -95,7 +97,7 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
   std::vector<Engine::Ref<Indicator>> m_Indicators;
   // Per-frame scratch: the copy of the list being updated, and the distance label being written.
   std::vector<Engine::Ref<Indicator>> m_Updating;
-  fmt::memory_buffer m_DistanceBuffer;
+  DistanceBuffer m_DistanceBuffer{};
 };
 
 }  // namespace Framework::UI

@@ -111,8 +111,15 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   Changed();
 }
 
+Transform* RectTransform::OwnTransform() const {
+  // An object keeps its Transform for its whole life: found once, so the walks up the parents make no call.
+  if (!m_OwnTransform) m_OwnTransform = transform();
+  return m_OwnTransform;
+}
+
 RectTransform* RectTransform::parentRectTransform() const {
-  const Transform* p = transform() ? transform()->parent() : nullptr;
+  const Transform* own = OwnTransform();
+  const Transform* p = own ? own->parent() : nullptr;
   if (!p) return nullptr;
   if (p == m_ParentSeen) {
     if (RectTransform* rt = m_ParentRect.Get()) return rt;
@@ -212,7 +219,7 @@ Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetC
 const RectTransform::Layout& RectTransform::SyncChain() const {
   const RectTransform* p = parentRectTransform();
   const Layout* parentLayout = p ? &p->SyncChain() : nullptr;
-  Transform* t = transform();
+  Transform* t = OwnTransform();
   const Canvas* own = parts().canvas;
   if (const Canvas* screen = ScreenCanvas(parts())) {
     const Layout& l = RefreshAsScreen(screen);

@@ -126,8 +126,10 @@ class RectTransform : public Component {
   const Layout& SyncChain() const;
 
   void Changed();
+  Transform* OwnTransform() const;
 
   mutable Layout m_Layout;
+  mutable Transform* m_OwnTransform = nullptr;
   mutable LayoutParts m_Parts;
   mutable size_t m_PartsCount = ~size_t{0};
   mutable const Component* m_PartsLast = nullptr;
