@@ -106,6 +106,7 @@ void Autopilot::Attach(PlayerCharacter* player) {
                               &Autopilot::OnPerspectiveChanged);
   }
   m_Player = player;
+  m_Motor = player ? player->GetComponent<CharacterLocomotion>() : nullptr;
   m_CanInteract = false;
   if (!player) return;
   EventHandler::Subscribe(player->gameObject(), Events::OnCharacterCanInteract, this, &Autopilot::OnCanInteract);
@@ -338,7 +339,7 @@ void Autopilot::Plan(const Vector3& from, const Vector3& target) {
 }
 
 void Autopilot::SteerTowards(PlayerCharacter* player, const Vector3& goal, float arriveRadius) {
-  CharacterLocomotion* motor = player->GetComponent<CharacterLocomotion>();
+  CharacterLocomotion* motor = m_Player.Get() == player ? m_Motor.Get() : player->GetComponent<CharacterLocomotion>();
   const Vector3 position = motor ? motor->Position() : player->transform()->position();
   const float now = Engine::Time::time();
 

@@ -31,6 +31,7 @@ namespace Engine {
 class ScriptedInputSource;
 }
 namespace Controller::Character {
+class CharacterLocomotion;
 class PlayerCharacter;
 }
 namespace Framework::Tasks {
@@ -117,6 +118,7 @@ class Autopilot : public Engine::Component {
 
   std::shared_ptr<Engine::ScriptedInputSource> m_Pad;
   Engine::Ref<Controller::Character::PlayerCharacter> m_Player;
+  Engine::Ref<Controller::Character::CharacterLocomotion> m_Motor;  // the player's, found on Attach
   Goal m_Goal = Goal::Idle;
   Engine::Ref<Framework::Tasks::Task> m_TargetTask;
   bool m_CanInteract = false;

@@ -107,6 +107,8 @@ void AutoplayDriver::OnMatchStarted() {
   m_Phase = Phase::Playing;
   m_FramesInPhase = 0;
   m_PhaseStartTime = m_MatchStartTime = Engine::Time::time();
+  m_Tasks.clear();
+  for (auto* task : Engine::FindObjectsOfType<Framework::Tasks::Task>()) m_Tasks.emplace_back(task);
   if (!m_Autopilot) {
     m_Autopilot = gameObject()->AddComponent<Autopilot>();
     m_Autopilot->m_Skill = m_AutopilotSkill;
@@ -149,8 +151,9 @@ void AutoplayDriver::OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, b
   // Count only the player's mini-games: the one of the machine the player works at.
   auto* player = Controller::Character::PlayerCharacter::Local();
   bool players = false;
-  for (auto* task : Engine::FindObjectsOfType<Framework::Tasks::Task>())
-    players = players || (task->IsInteracting() && task->InteractingCharacter() == player && player);
+  for (const auto& ref : m_Tasks)
+    if (Framework::Tasks::Task* task = ref.Get())
+      players = players || (task->IsInteracting() && task->InteractingCharacter() == player && player);
   if (!players) return;
   if (isSuccess) ++m_Current.minigamesWon;
   else ++m_Current.minigamesFailed;

@@ -17,6 +17,7 @@
 
 namespace Framework::Tasks {
 class MiniGame;
+class Task;
 }
 
 namespace Lift {
@@ -90,6 +91,8 @@ class AutoplayDriver : public Engine::Component {
   bool m_SwitchShotTaken = false;
   // Drives the player from a match's start to its end.
   Engine::Ref<Autopilot> m_Autopilot;
+  // The floor's machines, found once when the match starts (they are placed while the map loads).
+  std::vector<Engine::Ref<Framework::Tasks::Task>> m_Tasks;
   std::vector<FloorReport> m_Reports;
 };
 
