@@ -237,7 +237,11 @@ nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
     }
     floors.push_back(std::move(floor));
   }
-  return {{"seed", seed}, {"floors", floors}};
+  // All the game time the run simulated: the floors and what lies between them (menu, loads, finish
+  // windows), for speed measurements.
+  return {{"seed", seed},
+          {"game_seconds_total", std::round(Engine::Time::time() * 100.0) / 100.0},
+          {"floors", floors}};
 }
 
 }  // namespace Lift

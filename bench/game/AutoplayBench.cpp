@@ -17,7 +17,8 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
-// Runs one autoplay process; returns the game seconds its report lists (0 on failure).
+// Runs one autoplay process; returns the game seconds it simulated (0 on failure): its floors and what
+// lies between them (menu, loads, finish windows).
 double RunFloors(int floors, uint32_t seed) {
   fs::path dir = fs::temp_directory_path() / ("lift-bench-" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -40,8 +41,7 @@ double RunFloors(int floors, uint32_t seed) {
     waitpid(pid, &status, 0);
     std::ifstream in(report);
     auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_object())
-      for (const auto& f : j["floors"]) seconds += f.value("game_seconds", 0.0);
+    if (j.is_object()) seconds = j.value("game_seconds_total", 0.0);
   }
   posix_spawn_file_actions_destroy(&actions);
   fs::remove_all(dir);
