@@ -59,9 +59,25 @@ Matrix4x4 Camera::ProjectionMatrix(float aspectRatio) const {
   return glm::perspective(Mathf::Clamp(m_FieldOfView, 1e-2f, 179.0f) * Mathf::Deg2Rad, aspectRatio, n, f);
 }
 
+const Matrix4x4& Camera::WorldToClip(Matrix4x4& worldToCamera) const {
+  auto& p = m_Projection;
+  const uint64_t version = transform()->Version();
+  const float a = aspect();
+  if (p.version != version || p.aspect != a || p.fov != m_FieldOfView || p.nearPlane != m_NearClipPlane ||
+      p.farPlane != m_FarClipPlane || p.size != m_OrthographicSize || p.orthographic != m_Orthographic) {
+    p = {version, a, m_FieldOfView, m_NearClipPlane, m_FarClipPlane, m_OrthographicSize, m_Orthographic, {}, {}};
+    p.worldToCamera = worldToCameraMatrix();
+    p.worldToClip = ProjectionMatrix(a) * p.worldToCamera;
+  }
+  worldToCamera = p.worldToCamera;
+  return p.worldToClip;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-  Vector4 view = worldToCameraMatrix() * Vector4(world, 1);
-  Vector4 clip = projectionMatrix() * view;
+  Matrix4x4 worldToCamera;
+  const Matrix4x4& worldToClip = WorldToClip(worldToCamera);
+  Vector4 view = worldToCamera * Vector4(world, 1);
+  Vector4 clip = worldToClip * Vector4(world, 1);
   // A point in the camera's plane has w = 0: keep the sign and avoid dividing by zero.
   float w = std::fabs(clip.w) < 1e-12f ? (clip.w < 0 ? -1e-12f : 1e-12f) : clip.w;
   return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, -view.z};

@@ -111,7 +111,16 @@ class Camera : public Component {
 
  private:
   void Unlist();
+  /// World to clip space, kept while the pose (transform version) and the projection's inputs are the
+  /// same: markers project several points a frame through the same camera.
+  const Matrix4x4& WorldToClip(Matrix4x4& worldToCamera) const;
   int m_ListIndex = -1;
+  mutable struct {
+    uint64_t version = 0;
+    float aspect = 0, fov = 0, nearPlane = 0, farPlane = 0, size = 0;
+    bool orthographic = false;
+    Matrix4x4 worldToCamera{1.0f}, worldToClip{1.0f};
+  } m_Projection;
 };
 
 }  // namespace Engine

@@ -1,4 +1,6 @@
 // Camera maths without a window: projection to the screen and back, rays, aspect, the main camera.
+#include <functional>
+
 #include "engine/render/RenderTexture.h"
 #include "tests/engine/render/RenderTestWorld.h"
 
@@ -42,6 +44,41 @@ TEST_F(CameraTest, ScreenPointsRoundTripForEveryKindOfCamera) {
       ExpectNear(cam->ViewportToScreenPoint(viewport), screen, 1e-2f, c.name);
     }
     Destroy(cam->gameObject());
+    world().Step();
+  }
+}
+
+// A camera keeps its projection between calls: after each change of its pose (its own or a parent's)
+// or of a projection setting, its answer is that of a fresh camera set up the same way.
+TEST_F(CameraTest, AKeptProjectionFollowsEveryChange) {
+  SceneObject* rig = SceneObject::Create("Rig");
+  Camera* cam = MakeCamera({0, 1, -4}, {10, 20, 0});
+  cam->transform()->SetParent(rig->transform(), true);
+  const Vector3 point(0.7f, 1.3f, 6);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"moved", [&] { cam->transform()->SetPosition({1, 2, -3}); }},
+      {"turned", [&] { cam->transform()->SetEulerAngles({-5, 40, 3}); }},
+      {"parent moved", [&] { rig->transform()->SetPosition({0.5f, 0, 0.25f}); }},
+      {"field of view", [&] { cam->SetFieldOfView(35); }},
+      {"screen rectangle", [&] { cam->SetRect({0, 0, 0.5f, 1}); }},
+      {"orthographic", [&] { cam->SetOrthographic(true); }},
+      {"orthographic size", [&] { cam->SetOrthographicSize(2.5f); }},
+  };
+  for (const Change& c : changes) {
+    cam->WorldToScreenPoint(point);  // keeps the projection as it was
+    c.apply();
+    Camera* fresh = MakeCamera(cam->transform()->position(), cam->transform()->eulerAngles(), "Fresh");
+    fresh->SetFieldOfView(cam->fieldOfView());
+    fresh->SetRect(cam->rect());
+    fresh->SetOrthographic(cam->orthographic());
+    fresh->SetOrthographicSize(cam->orthographicSize());
+    ExpectNear(cam->WorldToScreenPoint(point), fresh->WorldToScreenPoint(point), 1e-3f, c.what);
+    Destroy(fresh->gameObject());
     world().Step();
   }
 }
