@@ -1,6 +1,9 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-set(LIFT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter -Wno-missing-field-initializers)
+# -Wno-restrict: at -O3 GCC 12 reports overlaps inside libstdc++'s own string code ("x" + std::string)
+# that cannot happen (a known false positive of that compiler).
+set(LIFT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter -Wno-missing-field-initializers
+    -Wno-restrict)
 
 # add_subdirectory for each folder that already has a CMakeLists.txt, so the tree grows folder by folder.
 function(lift_add_subdirectories)
