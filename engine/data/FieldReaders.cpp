@@ -219,10 +219,11 @@ bool ReadStruct(void* instance, std::type_index type, const Json& j, ReadContext
     ctx.Error(ptr, "expected an object for " + info->name);
     return false;
   }
+  std::string child;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!it.key().empty() && it.key()[0] == '$') continue;
     const FieldInfo* f = info->FindField(it.key());
-    std::string child = ReadContext::Child(ptr, it.key());
+    ReadContext::ChildInto(child, ptr, it.key());
     if (!f) {
       ctx.Error(child, "unknown field '" + it.key() + "' of " + info->name);
       continue;
@@ -238,6 +239,7 @@ void ReadObjectFields(Object* instance, const TypeInfo& type, const Json& j, Rea
     ctx.Error(ptr, "expected an object");
     return;
   }
+  std::string child;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
     if (!key.empty() && key[0] == '$') continue;
@@ -245,7 +247,7 @@ void ReadObjectFields(Object* instance, const TypeInfo& type, const Json& j, Rea
     for (auto s : skipKeys) skip = skip || s == key;
     if (skip) continue;
     const FieldInfo* f = type.FindField(key);
-    std::string child = ReadContext::Child(ptr, key);
+    ReadContext::ChildInto(child, ptr, key);
     if (!f) {
       ctx.Error(child, "unknown field '" + key + "' of " + type.name);
       continue;

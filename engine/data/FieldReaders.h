@@ -127,9 +127,11 @@ struct FieldReader {
       }
       out.clear();
       out.reserve(j.size());
+      std::string child;
       for (size_t i = 0; i < j.size(); ++i) {
         E e{};
-        if (FieldReader<E>::Read(e, j[i], ctx, ReadContext::Child(ptr, i))) out.push_back(std::move(e));
+        ReadContext::ChildInto(child, ptr, i);
+        if (FieldReader<E>::Read(e, j[i], ctx, child)) out.push_back(std::move(e));
       }
       return true;
     } else if constexpr (Detail::IsRef<T>::value) {

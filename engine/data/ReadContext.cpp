@@ -1,5 +1,7 @@
 #include "engine/data/ReadContext.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -18,19 +20,34 @@ Object* ReadContext::FindLocal(int64_t id) const {
   return it == m_Locals.end() ? nullptr : it->second;
 }
 
-std::string ReadContext::Child(const std::string& pointer, std::string_view key) {
-  std::string out = pointer;
+void ReadContext::ChildInto(std::string& out, const std::string& pointer, std::string_view key) {
+  out.assign(pointer);
   out += '/';
   for (char c : key) {
     if (c == '~') out += "~0";
     else if (c == '/') out += "~1";
     else out += c;
   }
+}
+
+void ReadContext::ChildInto(std::string& out, const std::string& pointer, size_t index) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  out.assign(pointer);
+  out += '/';
+  out.append(digits, end);
+}
+
+std::string ReadContext::Child(const std::string& pointer, std::string_view key) {
+  std::string out;
+  ChildInto(out, pointer, key);
   return out;
 }
 
 std::string ReadContext::Child(const std::string& pointer, size_t index) {
-  return pointer + "/" + std::to_string(index);
+  std::string out;
+  ChildInto(out, pointer, index);
+  return out;
 }
 
 }  // namespace Engine

@@ -25,6 +25,10 @@ class ReadContext {
   /// JSON pointer of a child: escapes "~" and "/" as RFC 6901 asks.
   static std::string Child(const std::string& pointer, std::string_view key);
   static std::string Child(const std::string& pointer, size_t index);
+  /// The same, written into `out` (a loop over fields or elements reuses one buffer: no allocation per
+  /// field once it has grown).
+  static void ChildInto(std::string& out, const std::string& pointer, std::string_view key);
+  static void ChildInto(std::string& out, const std::string& pointer, size_t index);
 
  private:
   std::string m_File;
