@@ -2,7 +2,8 @@
 // A headless world for the camera tests: the camera controller with its three views built the way
 // the start scene authors them, a character built the way the templates build one (kinematic body,
 // capsule, motor with both movement types, abilities with a crouch, optionally a humanoid rig with
-// its animator monitor), the tween system in the frame, and the game's statics reset around each test.
+// its animator monitor), every game type registered, the tween system in the frame, and the game's
+// statics reset around each test.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "camera/CameraController.h"
-#include "camera/CameraTypes.h"
 #include "camera/FirstPerson.h"
 #include "camera/Ragdoll.h"
 #include "camera/ThirdPerson.h"
@@ -19,26 +19,20 @@
 #include "character/AnimatorMonitor.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
-#include "character/CharacterMotionTypes.h"
 #include "character/LayerManager.h"
 #include "character/MovementAbilities.h"
 #include "character/MovementType.h"
 #include "character/PlayerCharacter.h"
-#include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Avatar.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/data/JsonSceneSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "framework/FrameworkManager.h"
@@ -46,6 +40,7 @@
 #include "framework/MapManager.h"
 #include "framework/NetworkCharacter.h"
 #include "tests/support/EngineTestWorld.h"
+#include "tests/support/GameTestSupport.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
 
@@ -95,41 +90,17 @@ struct ViewSetup {
   bool ragdoll = true;
 };
 
-inline void RegisterTypesOnce() {
-  static const bool registered = [] {
-    // In the game's order: the motor's movement types come after the camera's views, which share
-    // their short names (FirstPerson, ThirdPerson).
-    Engine::InitializeData();
-    Engine::RegisterPhysicsTypes();
-    Engine::RegisterAudioTypes();
-    Engine::RegisterAnimationTypes();
-    Engine::RegisterRenderTypes();
-    RegisterCameraTypes();
-    RegisterCharacterMotionTypes();
-    return true;
-  }();
-  (void)registered;
-}
-
-inline void ResetStatics() {
-  Toolkit::EventHandler::Clear();
-  Toolkit::Scheduler::ResetStatics();
-  CameraController::ResetStatics();
-  Framework::GameComponents::ResetStatics();
-  Framework::FrameworkManager::ResetStatics();
-  Framework::Maps::MapManager::ResetStatics();
-  Controller::Character::PlayerCharacter::ResetStatics();
-  Engine::TweenManager::Clear();
-}
-
 class CameraWorld : public ::testing::Test {
  protected:
   CameraWorld() {
-    ResetStatics();
-    RegisterTypesOnce();
+    Lift::Testing::ResetGameStatics();
+    Lift::Testing::RegisterGameTypes();
     Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
   }
-  ~CameraWorld() override { ResetStatics(); }
+  ~CameraWorld() override {
+    Engine::Testing::EngineTestWorld::ResetEngine();
+    Lift::Testing::ResetGameStatics();
+  }
 
   /// The controller on a camera object authored under a rig object (it detaches itself), with the
   /// three views and, optionally, a first-person camera child at a local pose of its own.

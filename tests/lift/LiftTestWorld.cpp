@@ -1,14 +1,10 @@
 #include "tests/lift/LiftTestWorld.h"
 
-#include "app/TypeRegistration.h"
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "character/PlayerCharacter.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -17,32 +13,21 @@
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
-#include "engine/settings/StoredSettings.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/AudioManager.h"
-#include "framework/Coins.h"
-#include "framework/FrameworkData.h"
 #include "framework/FrameworkManager.h"
-#include "framework/GameComponents.h"
 #include "framework/GameMatch.h"
 #include "framework/MapData.h"
 #include "framework/MapManager.h"
-#include "framework/SaveManager.h"
-#include "lift/LiftGameManager.h"
 #include "lift/LiftMap.h"
 #include "lift/LiftMode.h"
-#include "toolkit/EventHandler.h"
-#include "toolkit/Scheduler.h"
+#include "tests/support/GameTestSupport.h"
 
 namespace LiftTest {
 namespace {
 
 std::filesystem::path FixtureScene(const std::string& sceneName) {
-  const char* root = std::getenv("LIFT_FIXTURES");
-  std::filesystem::path base = root && *root ? std::filesystem::path(root) : std::filesystem::path("tests/fixtures");
-  return base / "lift" / "Scenes" / (sceneName + ".json");
+  return Lift::Testing::FixturesRoot() / "lift" / "Scenes" / (sceneName + ".json");
 }
 
 struct PreparedFixture : Engine::SceneSource::Prepared {
@@ -93,27 +78,9 @@ void FixtureSceneSource::Instantiate(Prepared& prepared, Engine::Scene& scene) {
   Engine::Runtime::EndBatch();
 }
 
-void ResetGameStatics() {
-  Toolkit::EventHandler::Clear();
-  Toolkit::Scheduler::ResetStatics();
-  Framework::FrameworkManager::ResetStatics();
-  Framework::Maps::MapManager::ResetStatics();
-  Framework::GameComponents::ResetStatics();
-  Framework::AudioManager::ResetStatics();
-  Framework::FrameworkData::ResetStatics();
-  Framework::SaveManager::ResetStatics();
-  Framework::Lift::LiftGameManager::ResetStatics();
-  Controller::Character::PlayerCharacter::ResetStatics();
-  Framework::Coins::OnValueChanged().Clear();
-  Engine::Resources::Clear();
-  Engine::StoredSettings::DeleteAll();
-  Engine::TweenManager::Clear();
-  Engine::Audio::Reset();
-}
-
 LiftFixture::LiftFixture() : world(WorldOptions()) {
-  ResetGameStatics();
-  Lift::RegisterAllTypes();
+  Lift::Testing::ResetGameStatics();
+  Lift::Testing::RegisterGameTypes();
   Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::AudioSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::UiSystem>());
@@ -124,7 +91,7 @@ LiftFixture::LiftFixture() : world(WorldOptions()) {
 
 LiftFixture::~LiftFixture() {
   Engine::Testing::EngineTestWorld::ResetEngine();
-  ResetGameStatics();
+  Lift::Testing::ResetGameStatics();
 }
 
 void LiftFixture::BootGame(const std::vector<std::string>& maps) {

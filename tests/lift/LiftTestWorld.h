@@ -44,9 +44,6 @@ class FixtureSceneSource : public Engine::SceneSource {
   std::shared_ptr<Engine::SceneSource> m_Game;
 };
 
-/// Puts every static table of the game back to its start-of-run state.
-void ResetGameStatics();
-
 class LiftFixture : public ::testing::Test {
  protected:
   LiftFixture();

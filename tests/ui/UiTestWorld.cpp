@@ -1,47 +1,23 @@
 #include "tests/ui/UiTestWorld.h"
 
-#include "app/TypeRegistration.h"
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "character/PlayerCharacter.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetIO.h"
-#include "engine/data/JsonSceneSource.h"
 #include "engine/data/Resources.h"
 #include "engine/settings/StoredSettings.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiSystem.h"
-#include "framework/AudioManager.h"
-#include "framework/Coins.h"
-#include "framework/FrameworkData.h"
 #include "framework/FrameworkManager.h"
-#include "framework/GameComponents.h"
 #include "framework/GameMatch.h"
 #include "framework/MapData.h"
 #include "framework/MapManager.h"
-#include "framework/SaveManager.h"
-#include "lift/LiftGameManager.h"
-#include "toolkit/EventHandler.h"
-#include "toolkit/Scheduler.h"
-#include "ui/UIManager.h"
-#include "ui/UIWindowManager.h"
+#include "tests/support/GameTestSupport.h"
 
 namespace UiTest {
 namespace {
-
-std::filesystem::path GameAssetsRoot() {
-  const char* assets = std::getenv("LIFT_ASSETS");
-  return assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets");
-}
 
 Engine::Testing::EngineTestWorld::Options WorldOptions() {
   Engine::Testing::EngineTestWorld::Options o;
@@ -50,55 +26,34 @@ Engine::Testing::EngineTestWorld::Options WorldOptions() {
   return o;
 }
 
+using Lift::Testing::ResetGameStatics;
+using Lift::Testing::StoredSettingsReset;
+
 void InstallGame() {
-  RegisterGameTypes();
+  Lift::Testing::RegisterGameTypes();
   Engine::Application::AddSystem(std::make_shared<Engine::TweenSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::AudioSystem>());
   Engine::Application::AddSystem(std::make_shared<Engine::UiSystem>());
-  Engine::AssetIO::SetRoot(GameAssetsRoot());
+  Engine::AssetIO::SetRoot(Lift::Testing::GameAssetsRoot());
 }
 
 }  // namespace
 
-void ResetGameStatics() {
-  Toolkit::EventHandler::Clear();
-  Toolkit::Scheduler::ResetStatics();
-  Framework::FrameworkManager::ResetStatics();
-  Framework::Maps::MapManager::ResetStatics();
-  Framework::GameComponents::ResetStatics();
-  Framework::AudioManager::ResetStatics();
-  Framework::FrameworkData::ResetStatics();
-  Framework::SaveManager::ResetStatics();
-  Framework::Lift::LiftGameManager::ResetStatics();
-  Framework::UI::UIManager::ResetStatics();
-  Framework::UI::UIWindowManager::ResetStatics();
-  Controller::Character::PlayerCharacter::ResetStatics();
-  Framework::Coins::OnValueChanged().Clear();
-  Engine::Resources::Clear();
-  Engine::TweenManager::Clear();
-  Engine::LayoutRebuilder::Clear();
-  Engine::Audio::Reset();
-}
-
-void RegisterGameTypes() { Lift::RegisterAllTypes(); }
-
 UiFixture::UiFixture() : world(WorldOptions()) {
-  ResetGameStatics();
-  Engine::StoredSettings::DeleteAll();
+  ResetGameStatics(StoredSettingsReset::Delete);
   InstallGame();
 }
 
 UiFixture::~UiFixture() {
   Engine::Testing::EngineTestWorld::ResetEngine();
-  ResetGameStatics();
+  ResetGameStatics(StoredSettingsReset::Keep);
   Engine::StoredSettings::Close();
   Engine::StoredSettings::DeleteAll();
 }
 
 void UiFixture::RestartEngine(bool keepStore) {
   Engine::Testing::EngineTestWorld::ResetEngine();
-  ResetGameStatics();
-  if (!keepStore) Engine::StoredSettings::DeleteAll();
+  ResetGameStatics(keepStore ? StoredSettingsReset::Keep : StoredSettingsReset::Delete);
   Engine::ApplicationOptions app;
   app.headless = true;
   app.virtualFrameStep = kFrameStep;

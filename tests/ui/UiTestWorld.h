@@ -32,11 +32,6 @@ inline constexpr const char* kRestartButton = "UI/GameUI/FinishWindow/RestartBut
 inline constexpr const char* kNextButton = "UI/GameUI/FinishWindow/NextButton";
 inline constexpr const char* kExitButton = "UI/GameUI/ExitButton";
 
-/// Puts every static table of the game back to its start-of-run state.
-void ResetGameStatics();
-/// Registers every type the game's files use, as the app does.
-void RegisterGameTypes();
-
 class UiFixture : public ::testing::Test {
  protected:
   UiFixture();

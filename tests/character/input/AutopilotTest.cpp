@@ -4,11 +4,8 @@
 #include <vector>
 
 #include "app/Autopilot.h"
-#include "engine/animation/AnimationTypes.h"
 #include "character/CharacterAbilities.h"
-#include "character/CharacterInputTypes.h"
 #include "character/CharacterLocomotion.h"
-#include "character/CharacterMotionTypes.h"
 #include "character/Interact.h"
 #include "character/PlayerCharacter.h"
 #include "engine/core/Log.h"
@@ -18,10 +15,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/InputTypes.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/navigation/NavigationTypes.h"
 #include "framework/FrameworkManager.h"
 #include "framework/GameFinish.h"
 #include "lift/LiftMap.h"
@@ -43,12 +38,6 @@ using Toolkit::Events;
 class AutopilotTest : public LiftTest::LiftFixture {
  protected:
   AutopilotTest() {
-    Engine::Input::Reset();
-    Engine::RegisterInputTypes();
-    Engine::RegisterNavigationTypes();
-    Engine::RegisterAnimationTypes();
-    RegisterCharacterMotionTypes();
-    RegisterCharacterInputTypes();
     Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());
     Engine::NavigationSystem::Install();
     EventHandler::Subscribe(Events::OnGameFinished,

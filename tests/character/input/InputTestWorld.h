@@ -12,12 +12,8 @@
 #include <vector>
 
 #include "character/Ability.h"
-#include "engine/animation/AnimationTypes.h"
 #include "character/CharacterAbilities.h"
-#include "character/CharacterInputTypes.h"
 #include "character/CharacterLocomotion.h"
-#include "character/CharacterMotionTypes.h"
-#include "character/CharacterTypes.h"
 #include "character/FrameworkCharacter.h"
 #include "character/Health.h"
 #include "character/LayerManager.h"
@@ -42,6 +38,7 @@
 #include "framework/FrameworkManager.h"
 #include "framework/NetworkCharacter.h"
 #include "tests/support/EngineTestWorld.h"
+#include "tests/support/GameTestSupport.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
 
@@ -85,28 +82,16 @@ inline Engine::Testing::EngineTestWorld::Options InputWorldOptions() {
 class InputWorld : public ::testing::Test {
  protected:
   InputWorld() : world(InputWorldOptions()) {
-    ResetStatics();
+    Lift::Testing::ResetGameStatics();
     Engine::Time::SetFixedDeltaTime(kStep);
-    RegisterCharacterTypes();
-    Engine::RegisterAnimationTypes();
-    RegisterCharacterMotionTypes();
-    RegisterCharacterInputTypes();
+    Lift::Testing::RegisterGameTypes();
     Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());
     pad = std::make_shared<Engine::ScriptedInputSource>();
     Engine::Input::AddSource(pad);
   }
   ~InputWorld() override {
     Engine::Testing::EngineTestWorld::ResetEngine();
-    ResetStatics();
-  }
-  static void ResetStatics() {
-    Toolkit::EventHandler::Clear();
-    Toolkit::Scheduler::ResetStatics();
-    PlayerCharacter::ResetStatics();
-    Framework::FrameworkManager::ResetStatics();
-    Framework::Coins::OnValueChanged().Clear();
-    Engine::StoredSettings::DeleteAll();
-    Engine::Input::Reset();
+    Lift::Testing::ResetGameStatics();
   }
 
   SceneObject* Box(const std::string& name, const Vector3& center, const Vector3& size, bool trigger = false) {

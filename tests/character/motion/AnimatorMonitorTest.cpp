@@ -9,10 +9,8 @@
 #include "character/AnimatorMonitor.h"
 #include "character/MovementAbilities.h"
 #include "engine/animation/AnimationAsset.h"
-#include "engine/animation/AnimationTypes.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
-#include "engine/data/JsonSceneSource.h"
 #include "tests/character/motion/MotionTestWorld.h"
 
 namespace MotionTest {
@@ -26,8 +24,6 @@ using Toolkit::EventHandler;
 class AnimatorMonitorTest : public MotionWorld {
  protected:
   AnimatorMonitorTest() {
-    Engine::InitializeData();
-    Engine::RegisterAnimationTypes();
     Engine::AnimationAssets::Clear();
     Box("Floor", {0, -5, 0}, {30, 10, 30});
     Engine::Physics::SyncTransforms();

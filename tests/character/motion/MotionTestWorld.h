@@ -17,12 +17,10 @@
 #include <vector>
 
 #include "character/Ability.h"
-#include "engine/animation/AnimationTypes.h"
 #include "character/CapsuleColliderPositioner.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/CharacterLocomotionHandler.h"
-#include "character/CharacterMotionTypes.h"
 #include "character/LayerManager.h"
 #include "character/MovementType.h"
 #include "character/NpcCharacter.h"
@@ -35,6 +33,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineTestWorld.h"
+#include "tests/support/GameTestSupport.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
 
@@ -77,16 +76,14 @@ inline Engine::Testing::EngineTestWorld::Options MotionOptions() {
 class MotionWorld : public ::testing::Test {
  protected:
   MotionWorld() : world(MotionOptions()) {
-    Toolkit::EventHandler::Clear();
-    Toolkit::Scheduler::ResetStatics();
+    Lift::Testing::ResetGameStatics();
     Engine::Time::SetFixedDeltaTime(0.02f);
-    Engine::RegisterAnimationTypes();
-    RegisterCharacterMotionTypes();
+    Lift::Testing::RegisterGameTypes();
     counter = world.CreateObject("Steps")->AddComponent<StepCounter>();
   }
   ~MotionWorld() override {
-    Toolkit::EventHandler::Clear();
-    Toolkit::Scheduler::ResetStatics();
+    Engine::Testing::EngineTestWorld::ResetEngine();
+    Lift::Testing::ResetGameStatics();
   }
 
  public:

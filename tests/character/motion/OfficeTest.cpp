@@ -4,7 +4,6 @@
 // falls off the 2 m ledge.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/TypeRegistration.h"
 #include "character/MovementAbilities.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
@@ -30,17 +28,11 @@ using Controller::Character::Sprint;
 using Start = Ability::AbilityStartType;
 using Stop = Ability::AbilityStopType;
 
-std::filesystem::path Assets() {
-  const char* assets = std::getenv("LIFT_ASSETS");
-  return assets && *assets ? std::filesystem::path(assets) : std::filesystem::path("assets");
-}
-
 class OfficeTest : public MotionWorld {
  protected:
   OfficeTest() {
-    Lift::RegisterAllTypes();
     Engine::Resources::Clear();
-    std::ifstream file(Assets() / "Scenes/Office.json");
+    std::ifstream file(Lift::Testing::GameAssetsRoot() / "Scenes/Office.json");
     const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
     if (!scene.is_discarded())
       for (const auto& object : scene.value("objects", nlohmann::json::array())) AddBoxes(object, Vector3(0), {1, 0, 0, 0}, Vector3(1));
