@@ -58,11 +58,16 @@ void Measure(int floors, double& wall, double& simulated) {
 
 // Mean over all iterations, and the best single iteration: on a shared machine other work only ever
 // slows a run down, so the fastest run is the closest to what the game itself costs.
-void Report(benchmark::State& state, double simulated, double wall, double best) {
+// The goal (1,000x) is a floor's: the whole-process figure, boot included, is reported without one.
+void Report(benchmark::State& state, double simulated, double wall, double best, bool hasGoal) {
   double ratio = wall > 0 ? simulated / wall : 0;
   state.counters["game_s"] = benchmark::Counter(simulated / static_cast<double>(state.iterations()));
   state.counters["game_s_per_wall_s"] = ratio;
   state.counters["best_game_s_per_wall_s"] = best;
+  if (!hasGoal) {
+    state.SetLabel("boot and shutdown included");
+    return;
+  }
   state.counters["goal"] = 1000;
   state.SetLabel(ratio >= 1000 ? "meets the 1000x goal" : best >= 1000 ? "best run meets the 1000x goal" : "below the 1000x goal");
 }
@@ -78,7 +83,7 @@ void BM_AutoplayProcess(benchmark::State& state) {
     simulated += g;
     if (w > 0) best = std::max(best, g / w);
   }
-  Report(state, simulated, wall, best);
+  Report(state, simulated, wall, best, false);
 }
 BENCHMARK(BM_AutoplayProcess)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -95,7 +100,7 @@ void BM_AutoplayFloors(benchmark::State& state) {
     simulated += longGame - shortGame;
     if (longWall > shortWall) best = std::max(best, (longGame - shortGame) / (longWall - shortWall));
   }
-  Report(state, simulated, wall, best);
+  Report(state, simulated, wall, best, true);
 }
 BENCHMARK(BM_AutoplayFloors)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(7);
 
