@@ -38,9 +38,9 @@ constexpr float kStickDeadZone = 0.02f;      // smaller ground offsets are left 
 constexpr float kSettledSpeed = 1e-4f;
 // The animator's damped direction settles to the input the same way. [stick units]
 constexpr float kSettledDirection = 1e-4f;
+constexpr float kStepLowHeight = 0.1f;  // height of the low step probe above the feet
 
 Vector3 Settled(const Vector3& v) { return glm::dot(v, v) < kSettledSpeed * kSettledSpeed ? Vector3(0) : v; }
-constexpr float kStepLowHeight = 0.1f;       // height of the low step probe above the feet
 
 Vector3 Axis(int direction) {
   switch (direction) {
@@ -268,9 +268,7 @@ bool CharacterLocomotion::TryRest() {
   const bool could = s_RestingAllowed && rest.idleStep && NothingSteers() && m_Yaw == rest.yaw &&
                      m_DeltaTime == rest.deltaTime && Physics::StaticWorldVersion() == rest.staticWorldVersion;
   Capsule capsule;
-  bool same = could && GetCapsule(capsule) && capsule.radius == rest.capsule.radius &&
-              capsule.height == rest.capsule.height && capsule.up == rest.capsule.up &&
-              capsule.center == rest.capsule.center && capsule.origin == rest.capsule.origin;
+  bool same = could && GetCapsule(capsule) && capsule == rest.capsule;
   if (same) {
     // The first skipped step compares the pose itself (the idle step's own write-back may have renewed
     // the transform); later ones only ask whether anybody has touched the transform since.

@@ -171,6 +171,7 @@ class CharacterLocomotion : public Engine::Component {
   struct Capsule {
     float radius = 0, height = 0;
     Engine::Vector3 up{0, 1, 0}, center{0, 0, 0}, origin{0, 0, 0};
+    bool operator==(const Capsule&) const = default;
   };
   /// The last answer of one of the motor's sphere sweeps, reused while it provably stands (see
   /// SphereCastReusing).

@@ -1,8 +1,6 @@
 // How fast headless floors play: simulated game seconds per wall-clock second, for the floors alone and
 // for a whole process (boot, menu, floors played by the autopilot, finish windows, report). Goal: 1,000.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +11,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/RunProgram.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -28,23 +26,12 @@ double RunFloors(int floors, uint32_t seed) {
   std::vector<std::string> args = {LIFT_EXECUTABLE, "-batchmode",          "-nographics", "--autoplay",
                                    "--floors",      std::to_string(floors), "--seed",      std::to_string(seed),
                                    "--data-dir",    (dir / "data").string(), "--report",   report};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-  pid_t pid;
   double seconds = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
+  if (Lift::Testing::RunProgram(std::move(args)) >= 0) {
     std::ifstream in(report);
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_object()) seconds = j.value("game_seconds_total", 0.0);
   }
-  posix_spawn_file_actions_destroy(&actions);
   fs::remove_all(dir);
   return seconds;
 }

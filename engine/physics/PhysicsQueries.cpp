@@ -407,32 +407,24 @@ uint64_t Physics::StaticWorldVersion() { return staticWorldVersion; }
 void PhysicsWorld::Impl::RefreshMovingTree() {
   // The moving objects in the order of the world's list; while that list is the same, the leaves are
   // only moved (most steps move one or two objects), otherwise the tree is built again.
+  auto volumeOf = [](const btBroadphaseProxy* p) { return btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax); };
+  movingProxies.clear();
   const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-  size_t n = 0;
-  bool same = true;
-  for (int i = 0; i < objects.size(); ++i) {
-    btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-    if (!proxy || (objects[i]->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) continue;
-    if (n >= movingLeaves.size() || movingLeaves[n].first != proxy) {
-      same = false;
-      break;
-    }
-    ++n;
-  }
-  if (same && n == movingLeaves.size()) {
+  for (int i = 0; i < objects.size(); ++i)
+    if (btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        proxy && !(objects[i]->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT))
+      movingProxies.push_back(proxy);
+  const bool same = std::equal(movingProxies.begin(), movingProxies.end(), movingLeaves.begin(), movingLeaves.end(),
+                               [](const btBroadphaseProxy* p, const auto& leaf) { return p == leaf.first; });
+  if (same) {
     for (auto& [proxy, leaf] : movingLeaves) {
-      btDbvtVolume volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
-      if (!(volume.Mins() == leaf->volume.Mins() && volume.Maxs() == leaf->volume.Maxs()))
-        movingTree.update(leaf, volume);
+      btDbvtVolume volume = volumeOf(proxy);
+      if (!(volume.Mins() == leaf->volume.Mins() && volume.Maxs() == leaf->volume.Maxs())) movingTree.update(leaf, volume);
     }
   } else {
     movingTree.clear();
     movingLeaves.clear();
-    for (int i = 0; i < objects.size(); ++i) {
-      btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
-      if (!proxy || (objects[i]->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT)) continue;
-      movingLeaves.emplace_back(proxy, movingTree.insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy));
-    }
+    for (btBroadphaseProxy* proxy : movingProxies) movingLeaves.emplace_back(proxy, movingTree.insert(volumeOf(proxy), proxy));
   }
   movingTreeStamp = PhysicsDetail::movingWorldStamp;
 }

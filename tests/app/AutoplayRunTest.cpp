@@ -1,9 +1,6 @@
 // Runs the real game headless with the autopilot and reads its floor report.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +9,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/RunProgram.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -31,22 +28,8 @@ LiftRun RunLift(const std::string& name, std::vector<std::string> extraArgs) {
   std::vector<std::string> args = {LIFT_EXECUTABLE, "-batchmode", "-nographics", "--data-dir", (dir / "data").string(),
                                    "--report", report.string()};
   args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir / "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid;
   LiftRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.exitCode = Lift::Testing::RunProgram(std::move(args), (dir / "log.txt").string());
   std::ifstream in(report);
   if (in) run.report = nlohmann::json::parse(in, nullptr, false);
   fs::remove_all(dir);

@@ -4,8 +4,6 @@
 // in the window through a person's keys: the mini-games by the "QTE" key, the camera switched by
 // "SwitchCamera" once the first machine is done, a screenshot a second after that switch.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,7 +17,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-extern char** environ;
+#include "tests/support/RunProgram.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,18 +37,7 @@ std::string Screenshot(const std::string& name, std::vector<std::string> extra) 
   std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
                                    "--data-dir", (dir / "data").string(), "--screenshot", png.string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1, 0);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, "xvfb-run", &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(png) ? png.string() : "";
+  return Lift::Testing::RunProgram(std::move(args)) == 0 && fs::exists(png) ? png.string() : "";
 }
 
 // Number of distinct colours on a coarse grid of the picture (1 for a flat frame).
@@ -147,14 +134,7 @@ TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
       "wait $pid\n";
   setenv("LIFT", LIFT_EXECUTABLE, 1);
   setenv("DIR", dir.c_str(), 1);
-  std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, "xvfb-run", nullptr, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script}), 0);
   std::ifstream in(dir / "report.json");
   const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(report.is_object()) << "no report; see " << (dir / "log.txt");

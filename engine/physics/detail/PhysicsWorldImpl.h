@@ -122,6 +122,7 @@ struct PhysicsWorld::Impl {
   /// characters and doors among hundreds of static pieces, so a box test there skips the static tree.
   btDbvt movingTree;
   std::vector<std::pair<btBroadphaseProxy*, btDbvtNode*>> movingLeaves;  // in the world's list order
+  std::vector<btBroadphaseProxy*> movingProxies;                         // scratch of RefreshMovingTree
   uint64_t movingTreeStamp = 0;
   void RefreshMovingTree();
   /// Kinematic bodies that stay put sleep (see Sync); `staticSeen` is the static world version the
