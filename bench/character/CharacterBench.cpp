@@ -33,6 +33,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/RatioReporter.h"
 #include "character/CapsuleColliderPositioner.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
@@ -288,18 +289,9 @@ void FixedStepBullet(benchmark::State& state) {
   }
 }
 
-class ComparingReporter : public benchmark::ConsoleReporter {
+// Times in microseconds (the benchmarks report in µs).
+class ComparingReporter : public LiftBench::FastestRunReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The fastest repetition: other work on the machine only ever adds time.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
-      const std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Iteration && m_Times.count(name) && m_Times[name] <= r.GetAdjustedRealTime()) continue;
-      m_Times[name] = r.GetAdjustedRealTime();  // microseconds (the benchmarks report in µs)
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     const double n = static_cast<double>(B().handlers.size());
@@ -326,9 +318,6 @@ class ComparingReporter : public benchmark::ConsoleReporter {
       std::printf("200-character fixed step: %.3f ms (budget 4 ms, %.2f us a character; budget 20 us) %s\n",
                   ours->second / 1000.0, ours->second / n, ours->second <= 4000.0 ? "ok" : "OVER BUDGET");
   }
-
- private:
-  std::map<std::string, double> m_Times;
 };
 
 }  // namespace
@@ -357,18 +346,8 @@ int main(int argc, char** argv) {
   reg("Motors/Bullet", MotorsBullet);
   reg("FixedStep/Ours", FixedStepOurs);
   reg("FixedStep/Bullet", FixedStepBullet);
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given |= std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  if (!given) args.push_back(interleave);
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ComparingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int result = LiftBench::RunInterleaved(argc, argv, reporter);
   Application::Shutdown();
-  return 0;
+  return result;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -229,19 +230,8 @@ void OverlapSphereBullet(benchmark::State& state) {
 }
 
 // Collects the real time per iteration of each run to print the comparison at the end.
-class ComparingReporter : public benchmark::ConsoleReporter {
+class ComparingReporter : public LiftBench::FastestRunReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // The fastest repetition: other work on the machine only ever adds time.
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "min") continue;
-      if (r.run_type == Run::RT_Iteration && m_Times.count(r.run_name.function_name) &&
-          m_Times[r.run_name.function_name] <= r.GetAdjustedRealTime())
-        continue;
-      m_Times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nQueries on a %d-collider level (time per query, ns):\n", L().colliders);
@@ -255,9 +245,6 @@ class ComparingReporter : public benchmark::ConsoleReporter {
                   ratio <= 1.15 ? "ok (<= 1.15)" : "OVER 1.15");
     }
   }
-
- private:
-  std::map<std::string, double> m_Times;
 };
 
 }  // namespace
@@ -281,18 +268,8 @@ int main(int argc, char** argv) {
   reg("CapsuleCast/Bullet", CapsuleCastBullet);
   reg("OverlapSphere/Ours", OverlapSphereOurs);
   reg("OverlapSphere/Bullet", OverlapSphereBullet);
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given |= std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  if (!given) args.push_back(interleave);
-  argc = static_cast<int>(args.size());
-  argv = args.data();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   ComparingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  const int result = LiftBench::RunInterleaved(argc, argv, reporter);
   Application::Shutdown();
-  return 0;
+  return result;
 }
