@@ -18,17 +18,23 @@ void Transform::Invalidate() {
     m_Dirty = true;
     return;
   }
-  // Descendants are invalidated too: their world pose depends on ours. The walk's stack is reused so a
-  // moving hierarchy costs no allocation per change (the walk never re-enters itself).
+  // Descendants are invalidated too: their world pose depends on ours.
+  MarkSubtree(this, version);
+}
+
+void Transform::MarkSubtree(Transform* from, uint64_t version) {
+  // The walk's stack is reused so a moving hierarchy costs no allocation per change (the walk never
+  // re-enters itself). A transform already carrying `version` has had its subtree marked: skipped.
   static std::vector<Transform*> stack;
   stack.clear();
-  stack.push_back(this);
+  stack.push_back(from);
   while (!stack.empty()) {
     Transform* t = stack.back();
     stack.pop_back();
     t->m_Version = version;
     t->m_Dirty = true;
-    for (Transform* c : t->m_Children) stack.push_back(c);
+    for (Transform* c : t->m_Children)
+      if (c->m_Version != version) stack.push_back(c);
   }
 }
 
@@ -48,20 +54,8 @@ int Transform::SetLocalPoses(std::span<const LocalPose> poses) {
   // One version for the whole batch. A transform that already carries it was reached by an earlier
   // walk of this batch, and so was everything under it: its subtree is skipped.
   const uint64_t version = ++g_TransformVersion;
-  static std::vector<Transform*> stack;
-  for (Transform* from : changed) {
-    if (from->m_Version == version) continue;
-    stack.clear();
-    stack.push_back(from);
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      t->m_Version = version;
-      t->m_Dirty = true;
-      for (Transform* c : t->m_Children)
-        if (c->m_Version != version) stack.push_back(c);
-    }
-  }
+  for (Transform* from : changed)
+    if (from->m_Version != version) MarkSubtree(from, version);
   return static_cast<int>(changed.size());
 }
 

@@ -102,6 +102,8 @@ class Transform : public Component {
   friend class SceneObject;
   friend class Runtime;
   void Invalidate();
+  /// Gives `from` and everything under it `version` and marks their world poses stale.
+  static void MarkSubtree(Transform* from, uint64_t version);
   void UpdateWorld() const;
 
   Vector3 m_LocalPosition{0, 0, 0};
