@@ -1,5 +1,6 @@
 #include "app/AutoplayDriver.h"
 
+#include "ai/NpcEnemyAgent.h"
 #include "app/Autopilot.h"
 #include "character/Health.h"
 #include "character/PlayerCharacter.h"
@@ -47,6 +48,7 @@ void AutoplayDriver::Awake() {
 
 void AutoplayDriver::OnDestroy() {
   using Toolkit::EventHandler;
+  WatchPlayer(nullptr);
   EventHandler::Unsubscribe(Toolkit::Events::OnMatchStarted, this, &AutoplayDriver::OnMatchStarted);
   EventHandler::Unsubscribe(Toolkit::Events::OnGameFinished, this, &AutoplayDriver::OnGameFinished);
   EventHandler::Unsubscribe(Toolkit::Events::OnMiniGameCompleted, this, &AutoplayDriver::OnMiniGameCompleted);
@@ -86,10 +88,12 @@ void AutoplayDriver::Update() {
         if (!landed) Engine::Log::Warning("Autoplay: the reward did not land within {} s", kRewardTimeout);
         m_Current.coinsAfter = Framework::Coins::Value();
         m_Reports.push_back(m_Current);
-        Engine::Log::Info("Autoplay: floor {} on {}: {} ({}) after {:.1f} s, machines {}/{}, coins {} -> {}",
-                          m_Current.floor, m_Current.map, m_Current.outcome, m_Current.cause, m_Current.gameSeconds,
-                          m_Current.machinesCompleted, m_Current.machinesTotal, m_Current.coinsBefore,
-                          m_Current.coinsAfter);
+        Engine::Log::Info(
+            "Autoplay: floor {} on {}: {} ({}) after {:.1f} s, machines {}/{}, coins {} -> {}, enemy chases {}, "
+            "player hits {}, bot hits {}",
+            m_Current.floor, m_Current.map, m_Current.outcome, m_Current.cause, m_Current.gameSeconds,
+            m_Current.machinesCompleted, m_Current.machinesTotal, m_Current.coinsBefore, m_Current.coinsAfter,
+            m_Current.enemyChases, m_Current.playerHits, m_Current.botHits);
         if (IsScripted())
           Engine::Log::Info("Autoplay: floor {}: mini-games won by the QTE key {}, camera switches {}, view {}",
                             m_Current.floor, m_Current.minigamesWonByKey, m_Current.cameraSwitches, m_Current.cameraView);
@@ -121,7 +125,24 @@ void AutoplayDriver::OnMatchStarted() {
     if (auto* lift = dynamic_cast<Framework::Lift::LiftMapData*>(maps->CurrentMapData()))
       m_Current.machinesTotal = lift->TaskCount();
   }
+  auto* player = Controller::Character::PlayerCharacter::Local();
+  WatchPlayer(player ? player->gameObject() : nullptr);
   Engine::Log::Info("Autoplay: floor {} on {} started", m_Current.floor, m_Current.map);
+}
+
+void AutoplayDriver::WatchPlayer(Engine::SceneObject* player) {
+  using Toolkit::EventHandler;
+  if (Engine::SceneObject* previous = m_WatchedPlayer.Get())
+    EventHandler::Unsubscribe(previous, Toolkit::CharacterEvents::OnCharacterDamage, this, &AutoplayDriver::OnPlayerDamage);
+  m_WatchedPlayer = player;
+  if (player) EventHandler::Subscribe(player, Toolkit::CharacterEvents::OnCharacterDamage, this, &AutoplayDriver::OnPlayerDamage);
+}
+
+void AutoplayDriver::OnPlayerDamage(int, Engine::Vector3, Engine::Vector3, Engine::SceneObject* killer) {
+  // A fatal blow ends the game before its damage is announced: the floor's report is still open then
+  // (Finished), until the finish window is left.
+  const bool floorOpen = m_Phase == Phase::Playing || m_Phase == Phase::Finished;
+  if (floorOpen && killer && killer->GetComponent<Controller::AI::NpcEnemyAgent>()) ++m_Current.playerHits;
 }
 
 void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
@@ -137,7 +158,14 @@ void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
     m_Current.cameraView = autopilot->IsFirstPerson() ? "FirstPerson" : "ThirdPerson";
     Engine::Destroy(autopilot);
   }
-  if (auto* mode = Framework::Lift::LiftMode::Current()) m_Current.machinesCompleted = mode->CompletedTasks();
+  if (auto* mode = Framework::Lift::LiftMode::Current()) {
+    m_Current.machinesCompleted = mode->CompletedTasks();
+    for (const auto& ref : mode->Enemies())
+      if (const Controller::AI::NpcEnemyAgent* enemy = ref.Get()) {
+        m_Current.enemyChases += enemy->ChaseCount();
+        m_Current.botHits += enemy->BotHitCount();
+      }
+  }
   int reward = 0;
   if (auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true)) reward = window->RewardFor(finish);
   m_ExpectedCoins = Framework::Coins::Value() + reward;
@@ -229,7 +257,10 @@ nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
                       {"coins_before", f.coinsBefore},
                       {"coins_after", f.coinsAfter},
                       {"minigames_won", f.minigamesWon},
-                      {"minigames_failed", f.minigamesFailed}};
+                      {"minigames_failed", f.minigamesFailed},
+                      {"enemy_chases", f.enemyChases},
+                      {"player_hits", f.playerHits},
+                      {"bot_hits", f.botHits}};
     if (IsScripted()) {
       floor["minigames_won_by_key"] = f.minigamesWonByKey;
       floor["camera_switches"] = f.cameraSwitches;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "framework/GameFinish.h"
 
 namespace Framework::Tasks {
@@ -36,6 +37,11 @@ struct FloorReport {
   int coinsAfter = 0;
   int minigamesWon = 0;
   int minigamesFailed = 0;
+  // The enemies: chases they began (of anyone), blows of their hit volumes that hurt the player, and
+  // their hits swung at a bot they caught (the hit volume hurts only the player).
+  int enemyChases = 0;
+  int playerHits = 0;
+  int botHits = 0;
   // Scripted sessions only.
   int minigamesWonByKey = 0;
   int cameraSwitches = 0;
@@ -75,6 +81,8 @@ class AutoplayDriver : public Engine::Component {
   void OnMatchStarted();
   void OnGameFinished(Framework::GameFinish finish);
   void OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess);
+  void OnPlayerDamage(int amount, Engine::Vector3 position, Engine::Vector3 force, Engine::SceneObject* killer);
+  void WatchPlayer(Engine::SceneObject* player);
   std::string LoseCause() const;
   void PressFinishButton();
   void Fail();
@@ -93,6 +101,7 @@ class AutoplayDriver : public Engine::Component {
   Engine::Ref<Autopilot> m_Autopilot;
   // The floor's machines, found once when the match starts (they are placed while the map loads).
   std::vector<Engine::Ref<Framework::Tasks::Task>> m_Tasks;
+  Engine::Ref<Engine::SceneObject> m_WatchedPlayer;  // whose "OnCharacterDamage" counts the enemies' blows
   std::vector<FloorReport> m_Reports;
 };
 

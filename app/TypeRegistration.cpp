@@ -1,5 +1,6 @@
 #include "app/TypeRegistration.h"
 
+#include "ai/AiTypes.h"
 #include "camera/CameraTypes.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
   RegisterCharacterMotionTypes();
   RegisterCharacterInputTypes();
   RegisterLiftTypes();
+  RegisterAiTypes();
   RegisterUiGameTypes();
 }
 

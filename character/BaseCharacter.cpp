@@ -1,8 +1,16 @@
 #include "character/BaseCharacter.h"
 
+#include "character/AnimatorMonitor.h"
+#include "character/CharacterAbilities.h"
+#include "character/CharacterLocomotion.h"
+#include "character/CharacterLocomotionHandler.h"
 #include "character/Health.h"
+#include "character/LayerManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "framework/INetworkCharacter.h"
 #include "toolkit/EventHandler.h"
 
@@ -12,11 +20,14 @@ using Toolkit::CharacterEvents;
 using Toolkit::EventHandler;
 
 void BaseCharacter::Awake() {
-  // The motor, the locomotion handler, the skin handler, the animator monitor and the ability set are
-  // looked up here, in that order around the identity and the health, as those components land.
+  // The skin handler is looked up here, after the identity, when the skins land.
+  m_CharacterLocomotion = GetComponent<Character::CharacterLocomotion>();
+  m_CharacterLocomotionHandler = GetComponent<Character::CharacterLocomotionHandler>();
   m_NetworkCharacter = GetComponent<Framework::INetworkCharacter>();
   m_NetworkCharacterOwner = dynamic_cast<Engine::Component*>(m_NetworkCharacter);
   m_Health = GetComponent<CharacterHealth>();
+  m_AnimatorMonitor = GetComponent<Character::AnimatorMonitor>();
+  m_CharacterAbilities = GetComponent<Character::CharacterAbilities>();
 
   if (Framework::INetworkCharacter* identity = NetworkCharacter()) {
     identity->OnSpawned().Add(Engine::Delegate<void()>(this, &BaseCharacter::HandleSpawned));
@@ -47,8 +58,21 @@ void BaseCharacter::Initialize(int actorId) {
 }
 
 void BaseCharacter::OnRevive() {
-  // Moving the motor's body to the spine bone and re-centring the skin come with the motor, the
-  // animator and the skins; the revive event is what the listeners need.
+  // The body comes back where the spine lies (a ragdoll lies away from the character's root), on the
+  // ground below it: a standing spine is a metre up, and the body would drop from there. Re-centring
+  // the skin under the root comes with the skin handler.
+  Engine::Animator* animator = m_AnimatorMonitor ? m_AnimatorMonitor->Animator() : nullptr;
+  Engine::Transform* spine = animator ? animator->GetBoneTransform(Engine::HumanBodyBones::Spine) : nullptr;
+  if (spine && m_CharacterLocomotion) {
+    Engine::Vector3 position = spine->position();
+    Engine::RaycastHit hit;
+    Engine::QueryIgnore ignore(m_CharacterLocomotion->Rigidbody());
+    if (Engine::Physics::Raycast(position, Engine::Vec3::down, hit, kReviveGroundSearch, LayerManager::SolidObjectLayers(),
+                                 Engine::QueryTriggerInteraction::Ignore, ignore))
+      position = hit.point;
+    m_CharacterLocomotion->Teleport(position);
+    transform()->SetPosition(position);
+  }
   EventHandler::Execute(gameObject(), CharacterEvents::OnCharacterRevive);
 }
 

@@ -11,8 +11,7 @@ class INetworkCharacter;
 }
 namespace Controller::Character {
 
-// Components of later parts of the character (motor, abilities, skin, animation). Their headers land
-// with them; the lookups are added there.
+// Components of the character on the same object. The skin handler's header lands with the skins.
 class CharacterLocomotion;
 class CharacterLocomotionHandler;
 class CharacterSkinHandler;
@@ -43,8 +42,11 @@ class BaseCharacter : public Engine::Component {
   virtual void OnNetworkCharacterDespawned() {}
   /// Subscribed to "OnCharacterDeath" on the own object; nothing here.
   virtual void OnDeath(Engine::Vector3 position, Engine::Vector3 force, Engine::SceneObject* killer) {}
-  /// Reached through the health's OnReviveEvent: re-centres the body and skin, publishes "OnCharacterRevive".
+  /// Reached through the health's OnReviveEvent: puts the body on the ground under the animator's spine
+  /// bone, publishes "OnCharacterRevive".
   virtual void OnRevive();
+  /// How far below the spine the ground is looked for on revival. [Units: m]
+  static constexpr float kReviveGroundSearch = 2.0f;
 
   /// Find the components and connect the hooks / disconnect them; overrides call these first.
   void Awake() override;

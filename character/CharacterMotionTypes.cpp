@@ -9,6 +9,8 @@
 #include "character/DetectObjectBase.h"
 #include "character/MovementAbilities.h"
 #include "character/MovementType.h"
+#include "character/NavMeshAgentMovement.h"
+#include "character/PathfindingMovement.h"
 #include "engine/core/Transform.h"
 #include "engine/data/TypeRegistry.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -83,6 +85,18 @@ void RegisterCharacterMotionTypes() {
       .Base<Ability>()
       .Field("m_SpeedChangeMultiplier", &SpeedChange::m_SpeedChangeMultiplier)
       .Field("m_ShouldBeGrounded", &SpeedChange::m_ShouldBeGrounded);
+  TypeRegistry::Register<PathfindingMovement>("Controller.Character.PathfindingMovement")
+      .Base<Ability>()
+      .Field("m_AllowMovementInAir", &PathfindingMovement::m_AllowMovementInAir);
+  TypeRegistry::RegisterEnum<NavMeshAgentMovement::RotationOverrideMode>(
+      {{"NoOverride", 0}, {"NavMesh", 1}, {"Character", 2}});
+  TypeRegistry::Register<NavMeshAgentMovement>("Controller.Character.NavMeshAgentMovement")
+      .Base<PathfindingMovement>()
+      .Field("m_RotationOverride", &NavMeshAgentMovement::m_RotationOverride)
+      .Field("m_ArrivedDistance", &NavMeshAgentMovement::m_ArrivedDistance)
+      .Field("m_ManualOffMeshLinkName", &NavMeshAgentMovement::m_ManualOffMeshLinkName)
+      .Field("m_JumpAcrossManualOffMeshLink", &NavMeshAgentMovement::m_JumpAcrossManualOffMeshLink)
+      .Field("m_RotationSpeed", &NavMeshAgentMovement::m_RotationSpeed);
   TypeRegistry::Register<CapsuleColliderPositioner>("Controller.Character.CapsuleColliderPositioner")
       .Field("m_FirstEndCapTarget", &CapsuleColliderPositioner::m_FirstEndCapTarget)
       .Field("m_SecondEndCapTarget", &CapsuleColliderPositioner::m_SecondEndCapTarget);

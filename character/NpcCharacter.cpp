@@ -1,10 +1,12 @@
 #include "character/NpcCharacter.h"
 
+#include "ai/NpcAgent.h"
+
 namespace Controller::Character {
 
 void NpcCharacter::Awake() {
   BaseCharacter::Awake();
-  // Agent (the bot driver) is looked up here once the bot behaviours land.
+  m_Agent = GetComponent<Controller::AI::NpcAgent>();
 }
 
 }  // namespace Controller::Character

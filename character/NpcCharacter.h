@@ -1,6 +1,6 @@
 #pragma once
-// A bot's (or an enemy's) character. Agent is the bot driver on the same object; it arrives with the
-// bot behaviours, which add its lookup.
+// A bot's (or an enemy's) character. Agent is the bot driver on the same object (null on an enemy,
+// whose driver is its NpcEnemyAgent).
 #include "character/BaseCharacter.h"
 
 namespace Controller::AI {

@@ -1,5 +1,6 @@
 #include "lift/EnemyHitTrigger.h"
 
+#include "ai/NpcEnemyAgent.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
@@ -15,7 +16,7 @@ using Controller::Character::PlayerCharacter;
 
 void EnemyHitTrigger::Awake() {
   m_Collider = GetComponent<Engine::Collider>();
-  if (!m_EnemyCharacter) m_EnemyCharacter = GetComponentInParent<Controller::Character::NpcCharacter>();
+  if (!m_EnemyAgent) m_EnemyAgent = GetComponentInParent<Controller::AI::NpcEnemyAgent>();
 }
 
 void EnemyHitTrigger::Update() {
@@ -32,7 +33,8 @@ void EnemyHitTrigger::OnTriggerEnter(Engine::Collider* other) {
   Controller::Character::Health* health = player->GetComponent<Controller::Character::Health>();
   if (!health || health->CurrentHealth() <= 0) return;
 
-  Controller::Character::NpcCharacter* enemy = m_EnemyCharacter.Get();
+  Controller::AI::NpcEnemyAgent* agent = m_EnemyAgent.Get();
+  Controller::Character::NpcCharacter* enemy = agent ? agent->Character() : nullptr;
   Engine::Transform* enemyTransform = enemy ? enemy->transform() : transform();
   health->Damage(1, enemyTransform->position(), enemyTransform->forward(), enemyTransform->gameObject());
 

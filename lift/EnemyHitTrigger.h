@@ -1,13 +1,14 @@
 #pragma once
 // The hitting volume on an enemy's body: when the player's collider enters it, the player loses one
-// hit point and is pushed away, and the volume stays off for m_HitTime seconds.
+// hit point and is pushed over ("OnCharacterPush", which the player's PushableCharacter takes), and
+// the volume stays off for m_HitTime seconds.
 #include "engine/core/Component.h"
 
 namespace Engine {
 class Collider;
 }
-namespace Controller::Character {
-class NpcCharacter;
+namespace Controller::AI {
+class NpcEnemyAgent;
 }
 
 namespace Framework::Lift {
@@ -23,8 +24,8 @@ class EnemyHitTrigger : public Engine::Component {
   void Update() override;
   void OnTriggerEnter(Engine::Collider* other) override;
 
-  /// The enemy this volume belongs to; its nearest NpcCharacter upward when not set.
-  Engine::Ref<Controller::Character::NpcCharacter> m_EnemyCharacter;
+  /// The enemy this volume belongs to; the nearest one upward when not set.
+  Engine::Ref<Controller::AI::NpcEnemyAgent> m_EnemyAgent;
   /// Seconds before the volume can hit again. [Units: s]
   float m_HitTime = 2;
   /// Push strength factor (the push is m_Force × 100 × (up + the volume's forward)).

@@ -1,6 +1,8 @@
 #include "lift/LiftMode.h"
 
+#include "ai/NpcEnemyAgent.h"
 #include "camera/CameraController.h"
+#include "character/AnimatorMonitor.h"
 #include "camera/Ragdoll.h"
 #include "character/CharacterMotorHooks.h"
 #include "character/NpcCharacter.h"
@@ -24,6 +26,7 @@
 
 namespace Framework::Lift {
 
+using Controller::AI::NpcEnemyAgent;
 using Controller::Character::BaseCharacter;
 using Controller::Character::NpcCharacter;
 using Controller::Character::PlayerCharacter;
@@ -93,15 +96,17 @@ void LiftMode::SpawnEnemies() {
     Engine::Transform* point = points[static_cast<size_t>(i)]->transform();
     const Engine::Vector3 position = Framework::SpawnPoint::DropToGround(point->position());
     const Engine::Quaternion rotation = point->rotation();
-    NpcCharacter* enemy = Engine::Instantiate<NpcCharacter>(m_EnemyPrefab, position, rotation);
+    NpcEnemyAgent* agent = Engine::Instantiate<NpcEnemyAgent>(m_EnemyPrefab, position, rotation);
+    NpcCharacter* enemy = agent ? agent->Character() : nullptr;
     if (!enemy) {
-      Engine::Log::Error("LiftMode '{}': the enemy template '{}' has no NpcCharacter on its root", name(),
-                         m_EnemyPrefab->file());
+      Engine::Log::Error("LiftMode '{}': the enemy template '{}' has no NpcEnemyAgent and NpcCharacter on its root",
+                         name(), m_EnemyPrefab->file());
+      if (agent) Engine::Destroy(agent->gameObject());
       return;
     }
     Controller::Character::RotateMotor(enemy, Engine::EulerAngles(rotation).y);
     enemy->Initialize(-1);
-    // The patrol route (m_Map->EnemyWaypoints()) is handed to the enemy's agent by the enemy behaviour.
+    agent->SetWaypoints(m_Map->EnemyWaypoints());
 
     if (!skins.empty()) {
       const int pick = Engine::Random::Range(0, static_cast<int>(skins.size()));
@@ -113,9 +118,11 @@ void LiftMode::SpawnEnemies() {
       if (Engine::SceneObject* model = skin->Instantiate(enemy->transform())) {
         model->transform()->SetLocalPosition(Engine::Vec3::zero);
         model->transform()->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+        // The animator plays the hit on the bones of the skin it now wears.
+        if (auto* monitor = enemy->AnimatorMonitor()) monitor->Rebuild();
       }
     }
-    m_Enemies.emplace_back(enemy);
+    m_Enemies.emplace_back(agent);
   }
 }
 
@@ -129,13 +136,13 @@ void LiftMode::OnTaskCompleted(Framework::Tasks::Task* task) {
   }
 }
 
-NpcCharacter* LiftMode::NearestEnemy(const BaseCharacter* character) const {
+NpcEnemyAgent* LiftMode::NearestEnemy(const BaseCharacter* character) const {
   if (!character) return nullptr;
   const Engine::Vector3 from = character->transform()->position();
-  NpcCharacter* nearest = nullptr;
+  NpcEnemyAgent* nearest = nullptr;
   float best = 0;
   for (const auto& ref : m_Enemies) {
-    NpcCharacter* enemy = ref.Get();
+    NpcEnemyAgent* enemy = ref.Get();
     if (!enemy) continue;
     const float d = Engine::Magnitude(enemy->transform()->position() - from);
     if (!nearest || d < best) {
@@ -147,10 +154,7 @@ NpcCharacter* LiftMode::NearestEnemy(const BaseCharacter* character) const {
 }
 
 void LiftMode::OnCharacterFailMiniGame(BaseCharacter* character) {
-  NpcCharacter* enemy = NearestEnemy(character);
-  if (!enemy) return;
-  // The enemy behaviour's SetTarget(character) is called here once enemies have their agent.
-  Engine::Log::Debug("LiftMode: '{}' failed at a machine; the nearest enemy is '{}'", character->name(), enemy->name());
+  if (NpcEnemyAgent* enemy = NearestEnemy(character)) enemy->SetTarget(character);
 }
 
 void LiftMode::OnPlayerCompleteMiniGame(Framework::Tasks::MiniGame*, bool isSuccess) {

@@ -10,9 +10,11 @@
 #include "engine/data/Template.h"
 #include "framework/FrameworkMode.h"
 
+namespace Controller::AI {
+class NpcEnemyAgent;
+}
 namespace Controller::Character {
 class BaseCharacter;
-class NpcCharacter;
 }  // namespace Controller::Character
 namespace Framework::Tasks {
 class MiniGame;
@@ -40,7 +42,7 @@ class LiftMode : public Framework::FrameworkMode {
   LiftMap* Map() const { return m_Map.Get(); }
   LiftMapData* MapData() const { return m_MapData.get(); }
   /// Enemies created for this match, in creation order (destroyed ones read null).
-  const std::vector<Engine::Ref<Controller::Character::NpcCharacter>>& Enemies() const { return m_Enemies; }
+  const std::vector<Engine::Ref<Controller::AI::NpcEnemyAgent>>& Enemies() const { return m_Enemies; }
   /// The skin templates under "Enemies", loaded on creation.
   const std::vector<std::shared_ptr<Engine::Template>>& EnemySkins() const { return m_EnemySkins; }
 
@@ -51,7 +53,7 @@ class LiftMode : public Framework::FrameworkMode {
   /// its hands).
   void OnCharacterFailMiniGame(Controller::Character::BaseCharacter* character);
   /// The enemy nearest to `character` (straight line; the earlier one on a tie), or null.
-  Controller::Character::NpcCharacter* NearestEnemy(const Controller::Character::BaseCharacter* character) const;
+  Controller::AI::NpcEnemyAgent* NearestEnemy(const Controller::Character::BaseCharacter* character) const;
   /// The player stepped into the waiting elevator: a win, unless the game has already ended.
   void OnPlayerEnterLift();
   /// The elevator left: a loss, unless the game has already ended.
@@ -63,7 +65,7 @@ class LiftMode : public Framework::FrameworkMode {
   /// Seconds of the match countdown.
   int m_MatchTime = 30;
   Engine::Ref<Framework::UI::OffScreenIndicator> m_OffScreenIndicator;
-  /// Template of an enemy: its root carries an NpcCharacter (and, with the enemy behaviour, its agent).
+  /// Template of an enemy: its root carries an NpcCharacter and the NpcEnemyAgent that drives it.
   std::shared_ptr<Engine::Template> m_EnemyPrefab;
   /// The countdown display and timer (step -1, end value 0).
   Engine::Ref<Framework::UI::UITimer> m_Timer;
@@ -84,7 +86,7 @@ class LiftMode : public Framework::FrameworkMode {
   Engine::Ref<LiftMap> m_Map;
   std::shared_ptr<LiftMapData> m_MapData;
   std::vector<std::shared_ptr<Engine::Template>> m_EnemySkins;
-  std::vector<Engine::Ref<Controller::Character::NpcCharacter>> m_Enemies;
+  std::vector<Engine::Ref<Controller::AI::NpcEnemyAgent>> m_Enemies;
   // The player whose death this mode listens to (taken at match start).
   Engine::Ref<Engine::SceneObject> m_WatchedPlayer;
 };

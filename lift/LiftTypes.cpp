@@ -1,5 +1,7 @@
 #include "lift/LiftTypes.h"
 
+#include "ai/NpcEnemyAgent.h"
+
 #include "character/NpcCharacter.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
@@ -80,7 +82,7 @@ void RegisterLiftTypes() {
       .Field("m_BotAwaitPoint", &LiftObject::m_BotAwaitPoint)
       .Field("m_IndicatorPrefab", &LiftObject::m_IndicatorPrefab);
   TypeRegistry::Register<EnemyHitTrigger>("Framework.Lift.EnemyHitTrigger")
-      .Field("m_EnemyCharacter", &EnemyHitTrigger::m_EnemyCharacter)
+      .Field("m_EnemyAgent", &EnemyHitTrigger::m_EnemyAgent)
       .Field("m_HitTime", &EnemyHitTrigger::m_HitTime)
       .Field("m_Force", &EnemyHitTrigger::m_Force);
   TypeRegistry::Register<RespawnCollider>("Framework.Lift.RespawnCollider");

@@ -1,6 +1,7 @@
 // The enemy's hitting volume and the catch floor under the level.
 #include <vector>
 
+#include "ai/NpcEnemyAgent.h"
 #include "character/BaseCharacter.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
@@ -35,7 +36,7 @@ class HazardsTest : public LiftFixture {
     BootGame({"Maps/Office"});
     ASSERT_TRUE(StartFloor());
     ASSERT_FALSE(Mode()->Enemies().empty());
-    enemy = Mode()->Enemies()[0].Get();
+    enemy = Mode()->Enemies()[0]->Character();
     trigger = enemy->GetComponentInChildren<EnemyHitTrigger>();
     ASSERT_NE(trigger, nullptr);
     health = Player()->GetComponent<Health>();

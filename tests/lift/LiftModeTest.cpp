@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/NpcEnemyAgent.h"
 #include "camera/CameraController.h"
 #include "camera/Ragdoll.h"
 #include "camera/ThirdPerson.h"
@@ -160,7 +161,8 @@ TEST_F(LiftModeTest, EnemiesStandOnTheFirstSpawnPointsWithSkinsFromTheEnemiesFol
   ASSERT_EQ(Mode()->EnemySkins().size(), 2u) << "the Enemies folder holds two skins";
   std::vector<std::string> skins;
   for (size_t i = 0; i < enemies.size(); ++i) {
-    NpcCharacter* enemy = enemies[i].Get();
+    ASSERT_NE(enemies[i].Get(), nullptr);
+    NpcCharacter* enemy = enemies[i]->Character();
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->ActorId(), -1);
     const Engine::Vector3 point = Map()->EnemySpawnPoints()[i]->transform()->position();
