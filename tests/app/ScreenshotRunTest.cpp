@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
+#include "tests/support/AssetsCopy.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -24,6 +26,14 @@ namespace fs = std::filesystem;
 
 bool HaveXvfb() { return system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 bool HaveXdotool() { return system("command -v xdotool >/dev/null 2>&1") == 0; }
+
+// The sessions below are about keys and the camera: they play the Office without its enemies, whose
+// chases and blows would make a floor's course depend on the window's frame timing.
+std::string AssetsWithoutEnemies(const fs::path& dir) {
+  const char* assets = std::getenv("LIFT_ASSETS");
+  const fs::path copy = dir / "assets";
+  return assets && Lift::Testing::CopyAssetsWith(assets, copy, {.enemyCount = 0}) ? copy.string() : "";
+}
 
 // Runs lift in a window under xvfb-run and returns the screenshot's path ("" when none was written).
 // "{dir}" in an argument stands for the run's own folder.
@@ -87,8 +97,12 @@ INSTANTIATE_TEST_SUITE_P(Game, ScreenshotRun,
 // and the report says what happened; the screenshot a second after the switch is a picture.
 TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path assetsDir = fs::temp_directory_path() / ("lift-session-assets-" + std::to_string(getpid()));
+  const std::string assets = AssetsWithoutEnemies(assetsDir);
+  ASSERT_FALSE(assets.empty()) << "the assets could not be copied";
   std::string png = Screenshot("session", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "3",
-                                           "--report", "{dir}/report.json"});
+                                           "--report", "{dir}/report.json", "--assets", assets});
+  fs::remove_all(assetsDir);
   ASSERT_FALSE(png.empty()) << "no screenshot was written after the camera switch";
   ExpectAPicture(png);
   std::ifstream in(fs::path(png).parent_path() / "report.json");
@@ -112,10 +126,12 @@ TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
   fs::path dir = fs::temp_directory_path() / ("lift-keys-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  ASSERT_FALSE(AssetsWithoutEnemies(dir).empty()) << "the assets could not be copied";
   // Waits (at most a minute) for the floor to start, then focuses the game's window and holds V down
   // for a few frames, as a finger does.
   const std::string script =
       "\"$LIFT\" --autoplay --autopilot-qte-key --floors 1 --seed 3 --data-dir \"$DIR/data\" --report \"$DIR/report.json\" "
+      "  --assets \"$DIR/assets\""
       "  2> \"$DIR/log.txt\" > /dev/null & pid=$!\n"
       "n=0; until grep -q 'Autoplay: floor 1 on .* started' \"$DIR/log.txt\"; do\n"
       "  n=$((n+1)); [ $n -gt 600 ] && break; sleep 0.1; done\n"
