@@ -39,6 +39,14 @@ constexpr float kSettledSpeed = 1e-4f;
 // The animator's damped direction settles to the input the same way. [stick units]
 constexpr float kSettledDirection = 1e-4f;
 constexpr float kStepLowHeight = 0.1f;  // height of the low step probe above the feet
+// Collide-and-slide: the crossing sweep's capsule bottom is this much above the feet (the floor, small
+// rises and low steps belong to the ground and step rules), the capsule stops this far short of what it
+// meets, surfaces whose normal is steeper than 45° are walls, and a move slides over at most four.
+constexpr float kSlideLift = 0.1f;
+constexpr float kSkin = 0.01f;
+constexpr float kWalkableNormalUp = 0.7071f;  // cos 45°
+constexpr int kSlideIterations = 4;
+constexpr int kMaxResolved = 4;  // solids a capsule is moved out of in one step
 
 Vector3 Settled(const Vector3& v) { return glm::dot(v, v) < kSettledSpeed * kSettledSpeed ? Vector3(0) : v; }
 
@@ -214,7 +222,9 @@ void CharacterLocomotion::UpdateLocomotion() {
     EventHandler::Execute(gameObject(), CharacterEvents::OnCharacterIsGroundedChanged, grounded);
   }
 
+  m_TouchCount = 0;
   UpdatePosition(allowPositionalInput);
+  ReportTouches();
   UpdateRotation(allowRotationalInput);
   m_AnimatorDeltaPosition = Vector3(0);
 
@@ -413,7 +423,6 @@ void CharacterLocomotion::UpdatePosition(bool isInputAllowed) {
 
   UpdateMotorThrottle();
   m_MovementDirection = isInputAllowed ? m_MotorThrottle * m_DeltaTime : Vector3(0);
-  DeflectHorizontal(capsule);
   UpdateVertical(capsule);
   m_MovementDirection += m_ExternalForce * m_DeltaTime + m_Gravity;
   ClimbSteps(capsule);
@@ -422,7 +431,7 @@ void CharacterLocomotion::UpdatePosition(bool isInputAllowed) {
 
   // A character without a network identity is moved too: it is a local object, like every character here.
   if (!m_NetworkCharacter || m_NetworkCharacter->IsOwner() || m_NetworkCharacter->IsServer()) {
-    const Vector3 position = Position() + m_MovementDirection;
+    const Vector3 position = SlideMove(capsule, m_MovementDirection);
     m_Velocity = m_DeltaTime > 0 ? (position - m_PrevPosition) / m_DeltaTime : Vector3(0);
     body->MovePosition(position);
     m_PrevPosition = position;
@@ -449,24 +458,156 @@ void CharacterLocomotion::UpdateMotorThrottle() {
   m_MotorThrottle = Settled((rotation * local) / (1.0f + damping));
 }
 
-void CharacterLocomotion::DeflectHorizontal(const Capsule& capsule) {
-  const float length = glm::length(m_MovementDirection);
-  if (length <= 1e-7f) return;  // nothing to deflect (a zero direction is a miss anyway)
-  const Vector3 direction = m_MovementDirection / length;
+// The displacement the step built is carried out as a sweep of the capsule, never as a jump: up first
+// (a step lift, a jump), then across with collide-and-slide, then down (gravity, the ground stick), so
+// no speed and no step length carries the capsule through static geometry, and a wall met at an angle
+// is slid along instead of stopping the character. The crossing sweep lifts the capsule's bottom by
+// kSlideLift: the floor under the feet, small rises and low steps are for the ground stick and the step
+// rules, not walls. Returns the new position.
+Vector3 CharacterLocomotion::SlideMove(const Capsule& capsule, const Vector3& displacement) {
+  Vector3 position = Position();
+  const Vector3 start = position;
+  const Vector3 up = capsule.up;
   const float r = capsule.radius;
-  const Vector3 bottom = capsule.origin + capsule.up * r;
-  const Vector3 top = Position() + capsule.up * (capsule.height - r);
-  const Vector3 origins[3] = {bottom, top, (bottom + top) * 0.5f};
+  const float half = std::max(0.0f, capsule.height * 0.5f - r);  // centre to end-sphere centre
+  const Vector3 toCenter = capsule.center - start;
   const Engine::QueryIgnore ignore = Ignore();
-  RaycastHit hit;
-  for (const Vector3& origin : origins) {
-    if (!Physics::Raycast(origin, direction, hit, length + r, m_CollisionLayerMask, QueryTriggerInteraction::Ignore,
-                          ignore))
+
+  // Out of whatever the capsule was left inside (spawned, teleported or placed there, a wall moved in).
+  const float lift = std::min(kSlideLift, 2.0f * half);
+  Resolve(capsule, lift, position);
+
+  auto ends = [&](float bottomLift, float inset, Vector3& p1, Vector3& p2) {
+    const Vector3 center = position + toCenter;
+    p1 = center - up * (half - bottomLift) - up * inset;
+    p2 = center + up * half - up * inset;
+  };
+  auto along = [&](float amount, float sign) {
+    if (amount <= 0) return;
+    const float inset = std::min(kStickRadiusInset, r * 0.5f);
+    Vector3 p1, p2;
+    ends(0, sign * inset, p1, p2);
+    const Vector3 direction = up * sign;
+    RaycastHit hit;
+    if (Physics::CapsuleCast(p1, p2, r - inset, direction, hit, amount + kSkin, m_CollisionLayerMask,
+                             QueryTriggerInteraction::Ignore, ignore)) {
+      amount = std::clamp(hit.distance - kSkin, 0.0f, amount);
+      Touch(hit);
+    }
+    position += direction * amount;
+  };
+
+  const float vertical = glm::dot(displacement, up);
+  along(vertical, 1.0f);
+
+  Vector3 remaining = displacement - up * vertical;
+  Vector3 firstNormal(0);
+  bool firstIsWall = false;
+  for (int i = 0; i < kSlideIterations; ++i) {
+    const float length = glm::length(remaining);
+    if (length <= 1e-6f) break;
+    const Vector3 direction = remaining / length;
+    Vector3 p1, p2;
+    ends(lift, 0, p1, p2);
+    RaycastHit hit;
+    if (!Physics::CapsuleCast(p1, p2, r, direction, hit, length + kSkin, m_CollisionLayerMask,
+                              QueryTriggerInteraction::Ignore, ignore)) {
+      position += remaining;
+      break;
+    }
+    Touch(hit);
+    const float travel = std::clamp(hit.distance - kSkin, 0.0f, length);
+    position += direction * travel;
+    remaining -= direction * travel;
+    // A cast that began touching reports the way it went as the normal; the separation says the real one.
+    Vector3 normal = hit.normal;
+    if (hit.distance <= 0) normal = -direction;
+    const bool wall = glm::dot(normal, up) < kWalkableNormalUp;
+    if (wall) {
+      // Walls turn the move sideways only: climbing or sinking is for the step and ground rules.
+      normal -= up * glm::dot(normal, up);
+      const float n = glm::length(normal);
+      if (n < 1e-4f) break;
+      normal /= n;
+    }
+    remaining -= normal * std::min(0.0f, glm::dot(remaining, normal));
+    if (i > 0) {
+      // In a crease between two surfaces: along the line both allow, or not at all between two walls.
+      if (glm::dot(remaining, firstNormal) < 0) {
+        const Vector3 crease = glm::cross(firstNormal, normal);
+        const float c2 = glm::dot(crease, crease);
+        remaining = (c2 < 1e-8f || (wall && firstIsWall)) ? Vector3(0) : crease * (glm::dot(remaining, crease) / c2);
+      }
+    } else {
+      firstNormal = normal;
+      firstIsWall = wall;
+    }
+  }
+
+  along(-vertical, -1.0f);
+  return position;
+}
+
+void CharacterLocomotion::Touch(const RaycastHit& hit) {
+  if (!hit.collider) return;
+  for (int i = 0; i < m_TouchCount; ++i)
+    if (m_Touches[i].collider == hit.collider) return;
+  if (m_TouchCount == kMaxTouches) return;
+  m_Touches[m_TouchCount++] = {hit.collider, hit.point, hit.normal};
+}
+
+// Kinematic bodies make no contacts in the physics engine, so the colliders the motor's sweeps and its
+// ground check meet are its contacts: each one met now and not in the step before is reported once
+// (a catch floor under the map hears the character land on it).
+void CharacterLocomotion::ReportTouches() {
+  Engine::Collider* own = m_CharacterCollider.Get();
+  if (m_HasGroundHit && m_GroundHit.collider) Touch(m_GroundHit);
+  int64_t ids[kMaxTouches];
+  const int count = m_TouchCount;
+  for (int i = 0; i < count; ++i) {
+    const Touched& touch = m_Touches[i];
+    ids[i] = touch.collider->GetInstanceID();
+    bool before = false;
+    for (int k = 0; k < m_PrevTouchCount && !before; ++k) before = m_PrevTouchIds[k] == ids[i];
+    if (!before && own && own != touch.collider)
+      Physics::ReportContact(own, touch.collider, touch.point, touch.normal, m_Velocity);
+  }
+  std::copy(ids, ids + count, m_PrevTouchIds);
+  m_PrevTouchCount = count;
+  m_TouchCount = 0;
+}
+
+// A capsule left overlapping a solid (placed there, or a collider that appeared around it) is moved out
+// by the shortest way that does not go down, so the crossing sweeps, which cannot see what they start
+// inside, never carry it further in. Only the lifted capsule counts: the floor under the feet is the
+// ground rules' business.
+void CharacterLocomotion::Resolve(const Capsule& capsule, float lift, Vector3& position) {
+  Engine::CapsuleCollider* collider = m_CharacterCollider.Get();
+  if (!collider) return;
+  const Vector3 up = capsule.up;
+  const float half = std::max(0.0f, capsule.height * 0.5f - capsule.radius);
+  const Vector3 center = capsule.center + (position - Position());
+  Engine::Collider* found[kMaxResolved];
+  const int count = Physics::OverlapCapsule(center - up * (half - lift), center + up * half, capsule.radius - kSkin,
+                                            found, kMaxResolved, m_CollisionLayerMask, QueryTriggerInteraction::Ignore,
+                                            Ignore());
+  Engine::Transform* t = collider->transform();
+  const Vector3 offset = t->position() - Position();
+  for (int i = 0; i < count; ++i) {
+    Engine::Transform* other = found[i]->transform();
+    Vector3 direction;
+    float distance;
+    if (!Physics::ComputePenetration(collider, position + offset, t->rotation(), found[i], other->position(),
+                                     other->rotation(), direction, distance))
       continue;
-    Vector3 allowed = hit.point - direction * r - Position();
-    allowed.y = 0;
-    if (length >= glm::length(allowed)) m_MovementDirection = allowed;
-    return;
+    Vector3 push = direction * (distance + kSkin);
+    if (glm::dot(push, up) < 0) push -= up * glm::dot(push, up);
+    position += push;
+    RaycastHit hit;
+    hit.collider = found[i];
+    hit.normal = direction;
+    hit.point = position + offset;
+    Touch(hit);
   }
 }
 

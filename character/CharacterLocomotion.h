@@ -1,16 +1,19 @@
 #pragma once
 // The kinematic motor of every character. The physics engine never integrates the character: each
 // physics step the motor builds a displacement from a damped motor throttle, a gravity term, external
-// pushes, wall deflection, step climbing and ground sticking, lets the active abilities rewrite it,
-// and moves the kinematic rigid body there. The locomotion handler on the same object feeds it
-// (Move) and runs it (UpdateLocomotion) from its physics step.
+// pushes, step climbing and ground sticking, lets the active abilities rewrite it, and moves the
+// kinematic rigid body by collide-and-slide (capsule sweeps that slide along what they meet). The
+// locomotion handler on the same object feeds it (Move) and runs it (UpdateLocomotion) from its
+// physics step.
 //
 // Sections of CharacterLocomotion.cpp: creation and events; the step (UpdateLocomotion); ground check;
-// position (throttle, deflection, vertical handling, steps); rotation; animator parameters.
+// position (throttle, vertical handling, steps, collide-and-slide, touches); rotation; animator parameters.
 //
-// Cast budget per step: two ground checks, three deflection rays, one stick sweep and at most seven
-// step rays (thirteen in all). The three sphere sweeps reuse their last answer when the same sweep
-// is asked again over an unchanged world (a character standing still): see SphereCastReusing.
+// Queries per step: two ground checks, one stick sweep and at most seven step rays, then the move
+// itself: one overlap test and the capsule sweeps of collide-and-slide (one up, at most four across,
+// one down; only those the move needs). The three sphere sweeps reuse their last answer when the same
+// sweep is asked again over an unchanged world (a character standing still): see SphereCastReusing.
+// What the sweeps meet is reported to the physics world as collisions (OnCollisionEnter on both sides).
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -203,7 +206,11 @@ class CharacterLocomotion : public Engine::Component {
                          Engine::RaycastHit& hit, float distance, int layerMask);
   bool GetCapsule(Capsule& capsule) const;
   Engine::QueryIgnore Ignore() const;
-  void DeflectHorizontal(const Capsule& capsule);
+  Engine::Vector3 SlideMove(const Capsule& capsule, const Engine::Vector3& displacement);
+  void Resolve(const Capsule& capsule, float lift, Engine::Vector3& position);
+  /// Notes a collider the motor's sweeps met this step (see ReportTouches).
+  void Touch(const Engine::RaycastHit& hit);
+  void ReportTouches();
   void UpdateVertical(const Capsule& capsule);
   void ClimbSteps(const Capsule& capsule);
   void OnPerspectiveChanged(bool firstPersonPerspective);
@@ -241,6 +248,17 @@ class CharacterLocomotion : public Engine::Component {
   Engine::RaycastHit m_GroundHit;
   bool m_HasGroundHit = false;
   SweepMemo m_SweepMemos[kSweepSlots];
+  // What the sweeps met this step and the colliders (by instance id) met the step before: a collider
+  // met now and not then is a new touch, reported to the physics world as a collision.
+  static constexpr int kMaxTouches = 8;
+  struct Touched {
+    Engine::Collider* collider = nullptr;
+    Engine::Vector3 point{0, 0, 0}, normal{0, 0, 0};
+  };
+  Touched m_Touches[kMaxTouches];
+  int m_TouchCount = 0;
+  int64_t m_PrevTouchIds[kMaxTouches] = {};
+  int m_PrevTouchCount = 0;
   RestState m_Rest;
   uint64_t m_StepCount = 0;
   static inline bool s_RestingAllowed = true;

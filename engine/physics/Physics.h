@@ -149,6 +149,14 @@ class Physics {
                                  const Collider* colliderB, const Vector3& positionB, const Quaternion& rotationB,
                                  Vector3& direction, float& distance);
 
+  // ---- Contacts of kinematic movers ----
+  /// Kinematic bodies meet nothing static in Bullet; a mover that collides by its own sweeps (the
+  /// character motor) reports a new touch here, and both sides get OnCollisionEnter with the world's
+  /// other notifications after the coming physics step. `normal` points from `other` towards `mover`;
+  /// `moverVelocity` is the mover's velocity. Logged and ignored for null or equal colliders.
+  static void ReportContact(Collider* mover, Collider* other, const Vector3& point, const Vector3& normal,
+                            const Vector3& moverVelocity);
+
   // ---- Layers ----
   /// Whether bodies on the two layers collide (and triggers on them report each other).
   /// Queries are not affected: they use their own mask. [Limit: layers 0..31]

@@ -608,6 +608,44 @@ bool Physics::ComputePenetration(const Collider* colliderA, const Vector3& posit
 }
 
 // ---------------------------------------------------------------------------------------------
+// Contacts reported by kinematic movers
+// ---------------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::QueueContact(Collider* mover, Collider* other, const Vector3& point, const Vector3& normal,
+                                      const Vector3& moverVelocity) {
+  const bool moverIsA = mover->GetInstanceID() < other->GetInstanceID();
+  Event e;
+  e.kind = EventKind::CollisionEnter;
+  e.a = moverIsA ? mover : other;
+  e.b = moverIsA ? other : mover;
+  e.idA = e.a.Get()->GetInstanceID();
+  e.idB = e.b.Get()->GetInstanceID();
+  e.contactsBegin = eventContacts.size();
+  e.contactCount = 1;
+  ContactPoint cp;
+  cp.point = point;
+  cp.normal = moverIsA ? normal : -normal;  // seen from a: from b towards a
+  cp.thisCollider = e.a.Get();
+  cp.otherCollider = e.b.Get();
+  eventContacts.push_back(cp);
+  const Rigidbody* otherBody = other->attachedRigidbody();
+  const Vector3 otherVelocity = otherBody ? otherBody->velocity() : Vec3::zero;
+  e.relativeVelocity = moverIsA ? otherVelocity - moverVelocity : moverVelocity - otherVelocity;
+  events.push_back(std::move(e));
+}
+
+void Physics::ReportContact(Collider* mover, Collider* other, const Vector3& point, const Vector3& normal,
+                            const Vector3& moverVelocity) {
+  if (!Exists(mover) || !Exists(other) || mover == other) {
+    Log::Error("Physics::ReportContact: needs two different colliders");
+    return;
+  }
+  PhysicsWorld::Impl* w = WorldImpl();
+  if (!w || !mover->IsInWorld() || !other->IsInWorld()) return;  // out of the world: nothing meets
+  w->QueueContact(mover, other, point, normal, moverVelocity);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Static geometry (navigation mesh input)
 // ---------------------------------------------------------------------------------------------
 

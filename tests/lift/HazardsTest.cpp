@@ -1,13 +1,21 @@
 // The enemy's hitting volume and the catch floor under the level.
+#include <memory>
 #include <vector>
 
 #include "ai/NpcEnemyAgent.h"
 #include "character/BaseCharacter.h"
+#include "character/CharacterLocomotion.h"
+#include "character/CharacterLocomotionHandler.h"
+#include "character/CharacterMotorHooks.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "framework/FrameworkManager.h"
@@ -32,6 +40,8 @@ using Toolkit::EventHandler;
 
 class HazardsTest : public LiftFixture {
  protected:
+  HazardsTest() { Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>()); }
+  ~HazardsTest() override { Engine::Input::Reset(); }
   void SetUp() override {
     BootGame({"Maps/Office"});
     ASSERT_TRUE(StartFloor());
@@ -123,6 +133,41 @@ TEST_F(HazardsTest, TheCatchFloorHurtsAndPutsBackOnASpawnPointOrLetsTheLastHitKi
   catchFloor->OnCollisionEnter(landing);
   EXPECT_EQ(health->CurrentHealth(), 0);
   EXPECT_NEAR(Player()->transform()->position().y, -7.9f, 1e-4f);
+}
+
+TEST_F(HazardsTest, APlayerWhoWalksIntoTheHoleLandsOnTheCatchFloorLosesAHitPointAndIsPutBack) {
+  // The hole in the floor is x 10.5..13.5, z -13.5..-10.5; the player starts a metre north of it,
+  // facing south, and walks.
+  auto pad = std::make_shared<Engine::ScriptedInputSource>();
+  Engine::Input::AddSource(pad);
+  auto* motor = Player()->GetComponent<Controller::Character::CharacterLocomotion>();
+  ASSERT_NE(motor, nullptr);
+  motor->Teleport(Engine::Vector3(12, 0, -9.5f));
+  Controller::Character::RotateMotor(Player(), 180);
+  if (auto* handler = Player()->GetComponent<Controller::Character::CharacterLocomotionHandler>()) handler->Rotate(180);
+  Step();
+  const int before = health->CurrentHealth();
+  ASSERT_GE(before, 2);
+  pad->SetAxis("Vertical", 1);
+  float lowest = 0;
+  const bool back = StepUntil([&] {
+    lowest = std::min(lowest, motor->Position().y);
+    return health->CurrentHealth() < before;
+  }, 12);
+  pad->ClearAxis("Vertical");
+  ASSERT_TRUE(back) << "never hurt; lowest point " << lowest << ", now at " << motor->Position().x << ", "
+                    << motor->Position().y << ", " << motor->Position().z;
+  EXPECT_LT(lowest, -7.0f) << "it fell down to the catch floor";
+  EXPECT_EQ(health->CurrentHealth(), before - 1) << "one hit point for the landing";
+  Step(2);
+  bool onASpawnPoint = false;
+  for (const auto& point : Map()->SpawnPoints())
+    onASpawnPoint |= Engine::Magnitude(point->transform()->position() - motor->Position()) < 0.6f;
+  EXPECT_TRUE(onASpawnPoint) << "put back at " << motor->Position().x << ", " << motor->Position().y << ", "
+                             << motor->Position().z;
+  // Standing there again it hears no further landing.
+  StepSeconds(2);
+  EXPECT_EQ(health->CurrentHealth(), before - 1);
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ struct PhysicsWorld::Impl {
     Vector3 impulse{0, 0, 0};           // on a
   };
 
+  /// A collision enter reported by a kinematic mover (Physics::ReportContact), delivered with the rest.
+  void QueueContact(Collider* mover, Collider* other, const Vector3& point, const Vector3& normal,
+                    const Vector3& moverVelocity);
+
   explicit Impl(PhysicsWorld* owner);
   ~Impl();
 

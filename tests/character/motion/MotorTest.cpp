@@ -1,5 +1,5 @@
 // The motor: throttle growth and decay, square input travel, gravity and its cap, external forces,
-// ground state and its event, wall deflection, step climbing against ramps, movement types and turning.
+// ground state and its event, walls, step climbing against ramps, movement types and turning.
 #include <gtest/gtest.h>
 
 #include <algorithm>
