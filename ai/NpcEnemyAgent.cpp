@@ -92,7 +92,11 @@ void NpcEnemyAgent::SetTarget(BaseCharacter* character) {
   m_Target = character;
   m_TargetFindTime = now + m_TargetFindRate;
   m_TargetFollowCheckTime = now + m_TargetFollowTime;
-  if (character) ++m_ChaseCount;
+  if (!character) return;
+  ++m_ChaseCount;
+  // Head for the target at once: the arrival test of this frame must be about the chase, not the
+  // waypoint the enemy may be standing at (which would end the chase as soon as it began).
+  SetDestination(character->transform()->position());
   // A bot that becomes a target flees to the elevator once the bots have their behaviours.
 }
 

@@ -51,7 +51,8 @@ class NpcEnemyAgent : public Engine::Component {
 
   /// Replaces the route with a copy of `waypoints`.
   void SetWaypoints(const std::vector<Engine::Ref<Waypoint>>& waypoints);
-  /// Starts a chase of `character` (none clears the target) for at most m_TargetFollowTime.
+  /// Starts a chase of `character` (none clears the target) for at most m_TargetFollowTime; the
+  /// enemy heads for it at once.
   void SetTarget(Character::BaseCharacter* character);
 
   /// The target's position, else the current waypoint's, else the enemy's own.

@@ -221,6 +221,11 @@ void NavMeshAgentMovement::LateUpdate() {
   if (agent && m_CharacterLocomotion && agent->isOnNavMesh()) agent->SetNextPosition(m_CharacterLocomotion->Position());
 }
 
+void NavMeshAgentMovement::OnAbilityStarted() {
+  // A path that is done before its first step must not turn the character to an old heading.
+  if (m_CharacterLocomotion) m_Rotation.y = MathUtility::Heading(m_CharacterLocomotion->Rotation());
+}
+
 void NavMeshAgentMovement::OnAbilityStopped() {
   CharacterLocomotion* motor = m_CharacterLocomotion;
   if (!motor) return;

@@ -59,6 +59,8 @@ class NavMeshAgentMovement : public PathfindingMovement {
   void UpdatePosition() override;
   /// The agent's position follows the character.
   void LateUpdate() override;
+  /// The heading starts as the character's facing.
+  void OnAbilityStarted() override;
   /// The character keeps the path's heading.
   void OnAbilityStopped() override;
   void Awake() override;
