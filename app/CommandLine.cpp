@@ -1,9 +1,24 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdlib>
+#include <random>
 
 namespace Lift {
+
+uint32_t SeedFromEntropy() {
+  uint32_t seed = 0;
+  try {
+    std::random_device device;
+    seed = device();
+  } catch (const std::exception&) {
+    // No entropy device: the clock alone decides.
+  }
+  const auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  seed ^= static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
+  return seed;
+}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   out.raw.assign(argv + 1, argv + argc);
@@ -18,7 +33,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   CLI::App app{"Lift: repair the machines, catch the elevator.", "lift"};
   app.add_flag("--batchmode", out.batchMode, "Run without a window (also -batchmode)");
   app.add_flag("--nographics", out.noGraphics, "Run without graphics (also -nographics)");
-  app.add_option("--seed", out.seed, "Seed of the game's random source (same seed, same match)");
+  CLI::Option* seedOption = app.add_option(
+      "--seed", out.seed, "Seed of the game's random source (same seed, same match; without it one is drawn and logged)");
   app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", out.dataDir, "Folder of the stored settings (default: $XDG_DATA_HOME/lift)");
@@ -43,6 +59,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  out.seedGiven = seedOption->count() > 0;
+  if (!out.seedGiven) out.seed = SeedFromEntropy();
   if (scripted) out.autopilotQteKey = out.autopilotSwitchCamera = true;
   bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   out.headless = out.batchMode || out.noGraphics || noDisplay;

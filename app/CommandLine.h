@@ -12,7 +12,9 @@ struct CommandLine {
   bool batchMode = false;
   bool noGraphics = false;
   bool headless = false;  // batch mode, no graphics, or no display to open a window on
+  /// Seed of the game's random source: --seed, or one drawn from the system's entropy and the clock.
   uint32_t seed = 1;
+  bool seedGiven = false;  // --seed was on the command line (a replay), not drawn
   std::optional<int> frames;
   std::optional<double> seconds;
   std::string dataDir;
@@ -27,6 +29,10 @@ struct CommandLine {
   bool frameStats = false;
   std::vector<std::string> raw;  // as given, for the game's own command-line checks
 };
+
+/// A seed from the system's entropy mixed with the clock, so two fresh starts differ even where the
+/// entropy source is deterministic.
+uint32_t SeedFromEntropy();
 
 /// Parses argv. Returns the process exit code to stop with (0 after --help, 2 on a bad option), or
 /// nothing to go on.

@@ -34,6 +34,9 @@ bool Game::Boot() {
   app.virtualFrameStep = Engine::Time::fixedDeltaTime();
   Engine::Application::Initialize(app);
   Engine::Application::SetCommandLineArgs(m_Options.raw);
+  // Logged either way, so any game can be played again with the same seed.
+  Engine::Log::Info("Random seed {} ({}; replay with --seed {})", m_Options.seed,
+                    m_Options.seedGiven ? "from --seed" : "drawn at start", m_Options.seed);
   if (m_Window) {
     m_Renderer = std::make_shared<Engine::ForwardRenderer>(m_Window);
     m_Renderer->SetMeasureDriver(m_Options.frameStats);

@@ -17,6 +17,18 @@ void FirstPerson::Initialize(CameraController* cameraController) {
   }
 }
 
+void FirstPerson::AttachCharacter(Controller::Character::CharacterLocomotion* characterLocomotion) {
+  ViewType::AttachCharacter(characterLocomotion);
+  // Recorded only on skin changes, the head point stayed at the feet until the first one, and a
+  // character that keeps its spawn look never has one.
+  RecordAnchorPosition();
+}
+
+void FirstPerson::RecordAnchorPosition() {
+  if (Engine::Transform* anchor = m_CharacterAnchor.Get())
+    if (Engine::Transform* root = CharacterTransform()) m_OriginalAnchorPosition = root->InverseTransformPoint(anchor->position());
+}
+
 void FirstPerson::Activate(float yaw, float pitch) {
   ViewType::Activate(yaw, pitch);
   ParentFirstPersonCamera();
@@ -32,8 +44,7 @@ void FirstPerson::OnCharacterSkinChanged(Controller::Character::CharacterSkin*) 
   // The visual transform stands in for a missing head, so while a character is attached the anchor is
   // never null (the skin's own transform is not needed as a further fallback).
   m_CharacterAnchor = GetCharacterAnchor();
-  if (Engine::Transform* anchor = m_CharacterAnchor.Get())
-    if (Engine::Transform* root = CharacterTransform()) m_OriginalAnchorPosition = root->InverseTransformPoint(anchor->position());
+  RecordAnchorPosition();
   ParentFirstPersonCamera();
 }
 

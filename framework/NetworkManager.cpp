@@ -11,12 +11,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "framework/CharacterManager.h"
 #include "framework/FrameworkManager.h"
 #include "framework/GameComponents.h"
 #include "framework/Map.h"
 #include "framework/MapManager.h"
 #include "framework/SpawnPoint.h"
+#include "framework/SpawnSpacing.h"
 
 namespace Framework {
 
@@ -119,7 +121,7 @@ Engine::Coroutine NetworkManager::SpawnCharactersAsync(NetworkMatch networkMatch
       break;
     }
 
-    Engine::Vector3 position = SpawnPoint::DropToGround(point->transform()->position());
+    Engine::Vector3 position = SpawnPoint::DropToGround(point->transform()->position(), SpawnPoint::SpawnDropLayers());
     Engine::Quaternion rotation = point->transform()->rotation();
 
     if (spawnPoints.empty()) {
@@ -139,6 +141,16 @@ Engine::Coroutine NetworkManager::SpawnCharactersAsync(NetworkMatch networkMatch
       character = manager->CreatePlayer(position, rotation);
 
     if (character) {
+      // Points are reused when bots outnumber them: no two bodies may stand inside each other.
+      if (const auto* capsule = character->GetComponent<Engine::CapsuleCollider>()) {
+        bool found = false;
+        const Engine::Vector3 spot = SpawnSpacing::FreeSpot(position, Engine::EulerAngles(rotation).y, *capsule, found);
+        if (!found)
+          Engine::Log::Warning("NetworkManager: no free spot near spawn point '{}'; actor {} stands where it is",
+                               point->gameObject()->name(), actor.ActorId);
+        else if (spot != position)
+          character->transform()->SetPosition(spot);
+      }
       Controller::Character::RotateMotor(character, Engine::EulerAngles(rotation).y);
       character->Initialize(actor.ActorId);
       characters[i] = character;

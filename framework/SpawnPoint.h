@@ -2,6 +2,7 @@
 // Spawn markers: a position and rotation a character or object takes. PlayerSpawnPoint is preferred
 // for the player, EnemySpawnPoint marks enemy spawns (the elevator mode's TaskSpawnPoint derives too).
 #include "engine/core/Component.h"
+#include "engine/physics/Physics.h"
 
 namespace Framework {
 
@@ -13,8 +14,12 @@ class SpawnPoint : public Engine::Component {
   void StickToGround();
 
   /// Where a character placed at `position` stands: the hit point of a ray cast straight down from it
-  /// (unlimited length, default layers), or `position` itself when the ray hits nothing.
-  static Engine::Vector3 DropToGround(const Engine::Vector3& position);
+  /// (unlimited length, `layerMask`), or `position` itself when the ray hits nothing.
+  static Engine::Vector3 DropToGround(const Engine::Vector3& position,
+                                      int layerMask = Engine::Physics::DefaultRaycastLayers);
+  /// The layers a spawned character is dropped onto: the default ones but the characters' own, so a
+  /// character never lands on the head of one already standing on a reused point.
+  static int SpawnDropLayers();
 };
 
 class PlayerSpawnPoint : public SpawnPoint {

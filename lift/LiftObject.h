@@ -2,7 +2,8 @@
 // The floor's elevator: a component beside the trigger volume at its door. It opens LiftOpenTime
 // seconds after its first frame; once every machine is repaired it waits LiftCloseTime seconds for the
 // player to step in (a win) and then leaves (a loss, if the game is still running). OnStateChanged
-// reports every state assignment; doors, lights and the HUD countdown follow it.
+// reports every state assignment; doors, lights and the HUD countdown follow it. Its marker on the HUD
+// points at the await point from the match start, faint until the machines are done.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -36,6 +37,12 @@ class LiftObject : public Engine::Component {
   Engine::Ref<Engine::Transform> m_BotAwaitPoint;
   /// Template of the off-screen arrow shown for the await point (its root carries an Indicator).
   std::shared_ptr<Engine::Template> m_IndicatorPrefab;
+  /// The await point's marker is shown from the match start so the player always knows where the
+  /// elevator is; until the machines are done it is drawn at this alpha, then in full. [Limit: 0..1]
+  float m_IndicatorWaitingAlpha = 0.45f;
+
+  /// The await point's marker (null before the match starts or without an off-screen indicator).
+  Engine::SceneObject* Marker() const { return m_Marker.Get(); }
 
  private:
   void Open() { SetState(LiftState::Opened); }
@@ -43,8 +50,11 @@ class LiftObject : public Engine::Component {
   void SetState(LiftState state);
   void OnStartClosing();
   void OnAllTasksCompleted();
+  void OnMatchStarted();
+  void SetMarkerAlpha(float alpha);
 
   LiftState m_State = LiftState::WaitingOpen;
+  Engine::Ref<Engine::SceneObject> m_Marker;
 };
 
 }  // namespace Framework::Lift

@@ -1,6 +1,7 @@
 #pragma once
 // Gives a character its own colour at spawn: when it wakes it picks one colour of m_Palette from the
-// seeded random source and paints every renderer below it that is drawn with m_Material (a bot's shirt,
+// seeded random source, among the colours no other live tint of the same material wears (the least
+// worn ones once the palette runs out), and paints every renderer below it that is drawn with m_Material (a bot's shirt,
 // say) with one shared copy of that material in the picked colour. Other renderers are left alone.
 #include <memory>
 #include <vector>

@@ -30,7 +30,8 @@ constexpr std::array<GameSettings::Spec, GameSettings::kOptionCount> kSpecs{{
     {GameSettings::Option::InvertY, "Settings.InvertY", 0, 1, 0},
     {GameSettings::Option::FieldOfView, "Settings.FieldOfView", 50, 110, 60},
     {GameSettings::Option::Vsync, "Settings.Vsync", 0, 1, 1},
-    {GameSettings::Option::FrameCap, "Settings.FrameCap", 0, 300, 0},
+    {GameSettings::Option::FrameCap, "Settings.FrameCap", GameSettings::kFrameCapDisplay, 300,
+     GameSettings::kFrameCapDisplay},
 }};
 
 float Percent(int value) { return static_cast<float>(value) / 100.0f; }
@@ -40,6 +41,12 @@ float Percent(int value) { return static_cast<float>(value) / 100.0f; }
 const std::array<GameSettings::Spec, GameSettings::kOptionCount>& GameSettings::Specs() { return kSpecs; }
 
 const GameSettings::Spec& GameSettings::SpecOf(Option option) { return kSpecs[static_cast<size_t>(option)]; }
+
+std::string GameSettings::FrameCapLabel(int value) {
+  if (value == kFrameCapDisplay) return "Auto";
+  if (value == kFrameCapOff) return "Off";
+  return std::to_string(value);
+}
 
 int GameSettings::Clamp(Option option, int value) {
   const Spec& spec = SpecOf(option);
@@ -81,7 +88,8 @@ void GameSettings::Apply(Option option) {
       if (Engine::Window* window = Engine::Window::current()) window->SetVsync(value != 0);
       break;
     case Option::FrameCap:
-      // 0: no cap of the player's (the display's pace with vsync, else as fast as frames come).
+      // Auto: the window caps at the display's rate whenever vsync does not pace the frames.
+      // Off: no cap of the player's (the display's pace with vsync, else as fast as frames come).
       Engine::Application::SetTargetFrameRate(value > 0 ? value : -1);
       if (Engine::Window* window = Engine::Window::current()) window->SetFrameCap(value);
       break;

@@ -8,6 +8,7 @@
 // managers loads and applies them all when it wakes, and applies the field of view again at every match
 // start and whenever the main camera changes. The settings window changes them through Set.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -33,7 +34,7 @@ class GameSettings : public Engine::Component {
     InvertY,           // 0 / 1
     FieldOfView,       // 50..110 [degrees, vertical]
     Vsync,             // 0 / 1
-    FrameCap,          // 0 (no cap) or 30..300 [frames per second]
+    FrameCap,          // -1 (the display's rate unless vsync paces), 0 (no cap) or 30..300 [frames per second]
   };
   static constexpr int kOptionCount = 9;
 
@@ -46,7 +47,14 @@ class GameSettings : public Engine::Component {
   static const std::array<Spec, kOptionCount>& Specs();
   static const Spec& SpecOf(Option option);
 
-  /// `value` brought into the option's range (a frame cap below 30 other than 0 becomes 30).
+  /// Frame cap values besides 30..300: the display's rate whenever vsync is not in force (the default),
+  /// and no cap at all.
+  static constexpr int kFrameCapDisplay = -1;
+  static constexpr int kFrameCapOff = 0;
+  /// What the settings window shows for a frame cap: "Auto", "Off" or the number.
+  static std::string FrameCapLabel(int value);
+
+  /// `value` brought into the option's range (a frame cap of 1..29 becomes 30).
   static int Clamp(Option option, int value);
   /// The stored value (the default when none is stored), clamped; a stored value out of range is
   /// logged as a warning and stored back clamped.

@@ -97,7 +97,7 @@ void UISettingsWindow::Refresh() {
   ShowValue(m_FrameCap, Option::FrameCap);
   if (Engine::Text* text = m_FrameCapText.Get()) {
     const int cap = GameSettings::Get(Option::FrameCap);
-    text->SetText(cap > 0 ? std::to_string(cap) : std::string("Off"));
+    text->SetText(GameSettings::FrameCapLabel(cap));
   }
 }
 
@@ -105,7 +105,7 @@ void UISettingsWindow::Changed(Option option, float value) {
   const int kept = GameSettings::Set(option, static_cast<int>(std::lround(value)));
   if (option == Option::FrameCap) {
     if (Engine::Slider* s = m_FrameCap.Get()) s->SetValueWithoutNotify(static_cast<float>(kept));
-    if (Engine::Text* text = m_FrameCapText.Get()) text->SetText(kept > 0 ? std::to_string(kept) : std::string("Off"));
+    if (Engine::Text* text = m_FrameCapText.Get()) text->SetText(GameSettings::FrameCapLabel(kept));
   }
 }
 

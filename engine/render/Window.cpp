@@ -78,6 +78,8 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
     return nullptr;  // the destructor closes it
   }
   g_Current = w.get();
+  w->m_Pacer.SetFrameCap(settings.frameCap);
+  w->RefreshDisplayRate();
   w->SetVsync(settings.vsync);
   w->m_FullScreen = fullScreen;
   w->RefreshSize();
@@ -119,13 +121,25 @@ void Window::SetSize(int width, int height) {
   RefreshSize();
 }
 
+void Window::RefreshDisplayRate() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(m_Window);
+  m_Pacer.SetDisplayRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
 void Window::SetVsync(bool value) {
   m_Settings.vsync = value;
   // Adaptive vsync first (tears instead of halving the rate when a frame is late), then plain.
-  if (value && SDL_GL_SetSwapInterval(-1) == 0) return;
-  if (SDL_GL_SetSwapInterval(value ? 1 : 0) != 0 && value)
-    Log::Warning("Vsync is not available: {}", SDL_GetError());
+  bool accepted = value && SDL_GL_SetSwapInterval(-1) == 0;
+  if (!accepted) {
+    const bool set = SDL_GL_SetSwapInterval(value ? 1 : 0) == 0;
+    accepted = value && set;
+    if (value && !set) Log::Info("Vsync is not available ({}); the frame cap paces the frames", SDL_GetError());
+  }
+  m_Pacer.SetVsync(value, accepted);
 }
+
+int Window::effectiveFrameCap() const { return m_Pacer.Cap(Application::targetFrameRate()); }
 
 void Window::PumpEvents() {
   if (m_PumpedFrame == Time::frameCount()) return;
@@ -139,6 +153,7 @@ void Window::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) RefreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) RefreshDisplayRate();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           m_CloseRequested = true;
           Application::Quit();
@@ -157,8 +172,14 @@ void Window::PumpEvents() {
 
 void Window::Present() {
   SDL_GL_SwapWindow(m_Window);
-  int cap = m_Settings.frameCap > 0 ? m_Settings.frameCap : Application::targetFrameRate();
   const uint64_t freq = SDL_GetPerformanceFrequency();
+  if (m_LastPresent != 0) {
+    const double seconds = static_cast<double>(SDL_GetPerformanceCounter() - m_LastPresent) / static_cast<double>(freq);
+    if (m_Pacer.OnSwap(seconds))
+      Log::Info("Vsync is not in force (a frame every {:.1f} ms); frames are capped at {} a second, the display's rate",
+                seconds * 1000, m_Pacer.displayRate());
+  }
+  const int cap = effectiveFrameCap();
   if (cap > 0 && m_LastPresent != 0) {
     const uint64_t due = m_LastPresent + freq / static_cast<uint64_t>(cap);
     for (uint64_t now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {

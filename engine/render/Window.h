@@ -13,6 +13,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Delegate.h"
+#include "engine/render/FramePacer.h"
 
 namespace Engine {
 
@@ -25,8 +26,9 @@ struct WindowSettings {
   bool resizable = true;
   /// Swap in step with the display.
   bool vsync = true;
-  /// Most frames per second (0: no cap beyond vsync; Application::targetFrameRate applies then).
-  int frameCap = 0;
+  /// Most frames per second: FramePacer::kCapDisplay (the display's rate whenever vsync is not in
+  /// force), FramePacer::kCapOff (Application::targetFrameRate applies then) or 30..300.
+  int frameCap = FramePacer::kCapDisplay;
   /// OpenGL ES 3.0 instead of OpenGL 3.3 core.
   bool gles = false;
   /// Created hidden (tests that only read pixels back).
@@ -53,8 +55,15 @@ class Window {
   void SetSize(int width, int height);
   bool vsync() const { return m_Settings.vsync; }
   void SetVsync(bool value);
-  int frameCap() const { return m_Settings.frameCap; }
-  void SetFrameCap(int fps) { m_Settings.frameCap = fps < 0 ? 0 : fps; }
+  /// The player's cap as set (see WindowSettings::frameCap).
+  int frameCap() const { return m_Pacer.frameCap(); }
+  void SetFrameCap(int cap) { m_Pacer.SetFrameCap(cap); }
+  /// The cap the next frame is held to, in frames per second (0: none).
+  int effectiveFrameCap() const;
+  /// Vsync asked for, accepted by the driver and seen to pace the swaps.
+  bool vsyncInForce() const { return m_Pacer.vsyncInForce(); }
+  /// The display's refresh rate (60 when it does not say). [Units: frames per second]
+  int displayRate() const { return m_Pacer.displayRate(); }
   bool isGles() const { return m_Gles; }
   /// GL_VERSION and GL_RENDERER of the context.
   const std::string& glVersion() const { return m_GlVersion; }
@@ -76,6 +85,7 @@ class Window {
  private:
   Window() = default;
   void RefreshSize();
+  void RefreshDisplayRate();
 
   WindowSettings m_Settings;
   SDL_Window* m_Window = nullptr;
@@ -86,6 +96,7 @@ class Window {
   bool m_CloseRequested = false;
   int m_PumpedFrame = -1;
   uint64_t m_LastPresent = 0;
+  FramePacer m_Pacer;
   std::string m_GlVersion, m_GlRenderer;
 };
 

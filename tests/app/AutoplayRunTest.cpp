@@ -1,10 +1,12 @@
 // Runs the real game headless with the autopilot and reads its floor report.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,7 +19,26 @@ namespace fs = std::filesystem;
 struct LiftRun {
   int exitCode = -1;
   nlohmann::json report;
+  std::string log;       // what the game wrote to its standard error
+  std::string nickname;  // the player's stored nickname ("" when none was stored)
 };
+
+// One text value of the game's settings store, read the way the game stores it.
+std::string StoredText(const fs::path& dataDir, const char* key) {
+  std::string value;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((dataDir / "settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &statement, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW)
+        if (const unsigned char* text = sqlite3_column_text(statement, 0)) value = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return value;
+}
 
 // Starts lift with its own data folder (a fresh wallet and floor) and waits for it.
 LiftRun RunLift(const std::string& name, std::vector<std::string> extraArgs) {
@@ -32,6 +53,9 @@ LiftRun RunLift(const std::string& name, std::vector<std::string> extraArgs) {
   run.exitCode = Lift::Testing::RunProgram(std::move(args), (dir / "log.txt").string());
   std::ifstream in(report);
   if (in) run.report = nlohmann::json::parse(in, nullptr, false);
+  std::ifstream log(dir / "log.txt");
+  run.log.assign(std::istreambuf_iterator<char>(log), {});
+  run.nickname = StoredText(dir / "data", "Nickname");
   fs::remove_all(dir);
   return run;
 }
@@ -93,6 +117,34 @@ TEST(AutoplayRun, AScriptedSessionWinsByTheQteKeyAndSwitchesTheCameraOnce) {
   EXPECT_EQ(f["camera_view"], "FirstPerson");
   LiftRun b = RunLift("scripted-b", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5"});
   EXPECT_EQ(a.report, b.report);
+}
+
+// The seed a run logged ("Random seed N (...)"), or -1.
+long long LoggedSeed(const std::string& log) {
+  const std::string marker = "Random seed ";
+  const size_t at = log.find(marker);
+  return at == std::string::npos ? -1 : std::stoll(log.substr(at + marker.size()));
+}
+
+// A new player gets a game of their own: without --seed the seed is drawn (and logged), so two fresh
+// data folders get different nicknames; the logged seed given back as --seed replays the first one.
+TEST(AutoplayRun, FreshStartsWithoutASeedDifferAndTheLoggedSeedReplaysThem) {
+  LiftRun a = RunLift("fresh-a", {"--frames", "5"});
+  LiftRun b = RunLift("fresh-b", {"--frames", "5"});
+  ASSERT_EQ(a.exitCode, 0);
+  ASSERT_EQ(b.exitCode, 0);
+  ASSERT_FALSE(a.nickname.empty()) << "the menu stores the player's nickname on a first start";
+  ASSERT_FALSE(b.nickname.empty());
+  EXPECT_NE(a.nickname, b.nickname);
+  const long long seedA = LoggedSeed(a.log);
+  ASSERT_GE(seedA, 0) << a.log;
+  EXPECT_NE(seedA, LoggedSeed(b.log));
+  EXPECT_NE(a.log.find("drawn at start"), std::string::npos);
+
+  LiftRun replay = RunLift("fresh-replay", {"--frames", "5", "--seed", std::to_string(seedA)});
+  ASSERT_EQ(replay.exitCode, 0);
+  EXPECT_EQ(replay.nickname, a.nickname);
+  EXPECT_NE(replay.log.find("from --seed"), std::string::npos);
 }
 
 TEST(AutoplayRun, BootsTheStartSceneAndStopsAfterTheGivenFrames) {

@@ -118,6 +118,32 @@ TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
   fs::remove_all(fs::path(png).parent_path());
 }
 
+// A normal start on a machine without a sound device: the game says so in one line, and neither
+// ALSA nor OpenAL Soft prints its own complaints (they printed ten lines before the game's one).
+// ALSA is pointed at a card that does not exist, so the run meets a missing device on any machine.
+TEST(WindowedStart, APlayerWithoutSoundSeesOneAudioLineAndNoLibraryNoise) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  fs::path dir = fs::temp_directory_path() / ("lift-quiet-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  setenv("ALSA_CARD", "NoSuchCard", 1);
+  setenv("ALSOFT_DRIVERS", "alsa", 1);
+  const int code = Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
+                                              "--data-dir", (dir / "data").string(), "--frames", "3"},
+                                             (dir / "log.txt").string());
+  unsetenv("ALSA_CARD");
+  unsetenv("ALSOFT_DRIVERS");
+  ASSERT_EQ(code, 0);
+  std::ifstream in(dir / "log.txt");
+  int audioLines = 0;
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_EQ(line.rfind("[", 0), 0u) << "not one of the game's log lines: " << line;
+    if (line.find("Audio:") != std::string::npos) ++audioLines;
+  }
+  EXPECT_EQ(audioLines, 1);
+  fs::remove_all(dir);
+}
+
 // The real keyboard: xdotool types V into the game's window once a floor has started (the log says
 // so), and the floor's report shows the camera went to first person. The autopilot plays by the QTE
 // key, which makes the report carry the camera fields, but never presses V itself.

@@ -62,13 +62,27 @@ class SpawnTest : public FrameworkFixture {
     return result;
   }
 
+  /// The point the character stands on, or beside (within two body widths, where a reused point set
+  /// it apart from the character already there).
   static std::string PointAt(const BaseCharacter* character) {
     Engine::Vector3 p = character->transform()->position();
+    std::string nearest = "?";
+    float best = 2.0f;
     for (SpawnPoint* point : Engine::FindObjectsOfType<SpawnPoint>(true)) {
       Engine::Vector3 q = point->transform()->position();
-      if (std::fabs(p.x - q.x) < 1e-3f && std::fabs(p.z - q.z) < 1e-3f) return point->gameObject()->name();
+      const float d = std::hypot(p.x - q.x, p.z - q.z);
+      if (d < best) {
+        best = d;
+        nearest = point->gameObject()->name();
+      }
     }
-    return "?";
+    return nearest;
+  }
+
+  /// Distance between the two characters' upright capsules' axes, on the floor plane.
+  static float Apart(const BaseCharacter* a, const BaseCharacter* b) {
+    const Engine::Vector3 d = a->transform()->position() - b->transform()->position();
+    return std::hypot(d.x, d.z);
   }
 };
 
@@ -90,6 +104,26 @@ TEST_F(SpawnTest, PlayerTakesThePlayerPointAndBotsUseEveryOtherPointBeforeAnyTwi
     EXPECT_FALSE(secondRound.count("Player"));
     EXPECT_FALSE(secondRound.count("Hidden"));
     for (const auto& c : characters) EXPECT_EQ(c->ActorId(), &c - &characters[0]);
+    RestartWorld();
+  }
+}
+
+// Bots outnumbering the points reuse them, and stood inside the character already there: now each is
+// set apart, on the floor, beside its point, and no two bodies (0.35 m capsules) overlap.
+TEST_F(SpawnTest, CharactersOnAReusedPointAreSetApartSoNoTwoBodiesOverlap) {
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    LoadMap(1);  // MapB: two plain points, one over empty space
+    Engine::Random::InitState(seed);
+    CharacterList characters = Spawn(Match(6));  // a point for the player, six bots on the other
+    ASSERT_EQ(characters.size(), 7u);
+    for (size_t i = 0; i < characters.size(); ++i)
+      for (size_t j = i + 1; j < characters.size(); ++j)
+        EXPECT_GE(Apart(characters[i].Get(), characters[j].Get()), 2 * 0.35f + 0.05f) << i << " and " << j;
+    for (const auto& c : characters) {
+      EXPECT_NE(PointAt(c.Get()), "?") << "beside a point";
+      if (PointAt(c.Get()) == "OverFloor") EXPECT_NEAR(c->transform()->position().y, 0.0f, 1e-3f) << "on the floor";
+    }
     RestartWorld();
   }
 }

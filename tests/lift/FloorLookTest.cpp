@@ -1,6 +1,7 @@
 // How the floor shows its state: the elevator's doors follow its state, a machine shows its progress
 // (bar, screen colour, lamp), bots get a colour of their own from the seeded random source, and the
 // character looks keep their head parts apart for the first-person camera.
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -228,15 +229,17 @@ std::set<const Engine::Material*> MaterialsOf(Engine::SceneObject* root) {
   return out;
 }
 
-TEST_F(FloorLookTest, BotsPickTheirShirtColourFromThePaletteBySeed) {
+TEST_F(FloorLookTest, BotsOnOneFloorWearDifferentShirtColoursPickedBySeed) {
   auto bot = Engine::Resources::Load<Engine::Template>("Templates/Characters/Bot");
   ASSERT_NE(bot, nullptr);
-  std::set<int> picks;
   std::vector<int> firstRun;
   for (int run = 0; run < 2; ++run) {
     Engine::Random::InitState(77);
+    std::set<int> picks;
+    std::vector<Engine::SceneObject*> bots;
     for (int i = 0; i < 6; ++i) {
       Engine::SceneObject* root = bot->Instantiate();
+      bots.push_back(root);
       auto* tint = root->GetComponent<RandomTint>();
       ASSERT_NE(tint, nullptr);
       ASSERT_GE(tint->PickedIndex(), 0);
@@ -252,8 +255,15 @@ TEST_F(FloorLookTest, BotsPickTheirShirtColourFromThePaletteBySeed) {
       picks.insert(tint->PickedIndex());
       root->transform()->SetPosition({static_cast<float>(i) * 2, 0, 0});
     }
+    EXPECT_EQ(picks.size(), 6u) << "six bots, six of the palette's seven colours";
+    // Two more: the seventh takes the last free colour, the eighth (the palette has run out) repeats one.
+    bots.push_back(bot->Instantiate());
+    bots.push_back(bot->Instantiate());
+    std::vector<int> wearers(7, 0);
+    for (Engine::SceneObject* b : bots) ++wearers[static_cast<size_t>(b->GetComponent<RandomTint>()->PickedIndex())];
+    EXPECT_EQ(*std::max_element(wearers.begin(), wearers.end()), 2) << "the least worn colour is repeated";
+    for (Engine::SceneObject* b : bots) Engine::DestroyImmediate(b);
   }
-  EXPECT_GT(picks.size(), 1u) << "six bots are not all alike";
 }
 
 TEST_F(FloorLookTest, ATintWithoutAPaletteLeavesTheColoursAndSaysWhy) {

@@ -10,6 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "lift/LiftGameData.h"
@@ -95,7 +96,7 @@ TEST_F(HudTest, TheCounterAndTheCountdownsFollowTheFloor) {
   EXPECT_FALSE(liftTimer->gameObject()->activeSelf());
 }
 
-TEST_F(HudTest, MarkersPointAtTheMachinesUntilDoneAndThenAtTheElevator) {
+TEST_F(HudTest, MarkersPointAtTheMachinesAndFaintlyAtTheElevatorUntilItIsTheGoal) {
   Play("Maps/Office");
   auto* markers = Mode()->OffScreenIndicator();
   ASSERT_NE(markers, nullptr);
@@ -105,24 +106,31 @@ TEST_F(HudTest, MarkersPointAtTheMachinesUntilDoneAndThenAtTheElevator) {
     for (const auto& marker : markers->Indicators()) out.insert(marker->Target());
     return out;
   };
-  auto machines = [&](std::initializer_list<size_t> indices) {
-    std::set<const Engine::Transform*> out;
+  auto goals = [&](std::initializer_list<size_t> indices) {
+    std::set<const Engine::Transform*> out{Lift()->BotAwaitPoint()};
     for (size_t i : indices) out.insert(Map()->Tasks()[i]->transform());
     return out;
   };
-  ASSERT_EQ(markers->Indicators().size(), 3u);
-  EXPECT_EQ(targets(), machines({0, 1, 2}));
+  auto elevatorAlpha = [&] {
+    Engine::SceneObject* marker = Lift()->Marker();
+    return marker ? Engine::CanvasGroup::On(marker).alpha : -1.0f;
+  };
+  ASSERT_EQ(markers->Indicators().size(), 4u) << "three machines and the elevator";
+  EXPECT_EQ(targets(), goals({0, 1, 2}));
   for (const auto& marker : markers->Indicators())
-    EXPECT_EQ(marker->Offset(), Engine::Vector3(0, 1, 0)) << "one unit above the machine";
+    if (marker->Target() != Lift()->BotAwaitPoint())
+      EXPECT_EQ(marker->Offset(), Engine::Vector3(0, 1, 0)) << "one unit above the machine";
+  EXPECT_FLOAT_EQ(elevatorAlpha(), Lift()->m_IndicatorWaitingAlpha) << "faint while machines remain";
   Map()->Tasks()[1]->AddProgress(1.0f);
   Step();
-  EXPECT_EQ(targets(), machines({0, 2}));
+  EXPECT_EQ(targets(), goals({0, 2}));
   Map()->Tasks()[0]->AddProgress(1.0f);
   Map()->Tasks()[2]->AddProgress(1.0f);
   Step();
   ASSERT_EQ(markers->Indicators().size(), 1u);
   EXPECT_EQ(markers->Indicators()[0]->Target(), Lift()->BotAwaitPoint());
   EXPECT_EQ(markers->Indicators()[0]->Offset(), Engine::Vec3::zero);
+  EXPECT_FLOAT_EQ(elevatorAlpha(), 1.0f) << "the goal now, in full";
 }
 
 class WorkPanelTest : public HudTest {

@@ -116,8 +116,9 @@ float AppliedValue(Option option) {
     case Option::FieldOfView: return Engine::Camera::main() ? Engine::Camera::main()->fieldOfView() : -1;
     case Option::Vsync: return -1;  // the window's; there is none headless
     case Option::FrameCap: {
+      // Auto and Off leave the application without a target: the window caps by the display (Auto).
       const int fps = Engine::Application::targetFrameRate();
-      return fps < 0 ? 0 : static_cast<float>(fps);
+      return fps > 0 ? static_cast<float>(fps) : -1;
     }
   }
   return -1;
@@ -135,7 +136,7 @@ TEST_F(GameSettingsTest, AFirstStartAppliesTheDefaults) {
   const std::vector<std::pair<Option, float>> expected = {
       {Option::MasterVolume, 100}, {Option::MusicVolume, 80},      {Option::EffectsVolume, 100},
       {Option::MouseSensitivity, 100}, {Option::StickSensitivity, 100}, {Option::InvertY, 0},
-      {Option::FieldOfView, 60},   {Option::FrameCap, 0},
+      {Option::FieldOfView, 60},   {Option::FrameCap, GameSettings::kFrameCapDisplay},
   };
   for (const auto& [option, value] : expected) {
     EXPECT_EQ(GameSettings::Get(option), static_cast<int>(value)) << GameSettings::SpecOf(option).key;
@@ -169,7 +170,7 @@ TEST_F(GameSettingsTest, StoredValuesSurviveARestartAndOutOfRangeOnesAreClamped)
       {Option::MasterVolume, 55, 55},     {Option::MasterVolume, 140, 100},  {Option::MusicVolume, -20, 0},
       {Option::MouseSensitivity, 0, 10},  {Option::StickSensitivity, 9000, 500}, {Option::InvertY, 7, 1},
       {Option::FieldOfView, 20, 50},      {Option::FieldOfView, 170, 110},   {Option::Vsync, -1, 0},
-      {Option::FrameCap, 12, 30},         {Option::FrameCap, -5, 0},         {Option::FrameCap, 1000, 300},
+      {Option::FrameCap, 12, 30},         {Option::FrameCap, -5, -1},         {Option::FrameCap, 1000, 300},
       {Option::FrameCap, 75, 75},
   };
   for (const Case& c : cases) {
@@ -280,7 +281,7 @@ TEST_F(SettingsWindowTest, ControlsShowTheStoredValuesAndApplyChangesLive) {
   EXPECT_FLOAT_EQ(SliderAt("MasterVolume")->value(), 100);
   EXPECT_TRUE(ToggleAt("InvertY")->isOn());
   EXPECT_TRUE(ToggleAt("Vsync")->isOn());
-  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "Off");
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "Auto");
 
   SliderAt("MasterVolume")->SetValue(40);
   EXPECT_FLOAT_EQ(Engine::Audio::masterVolume(), 0.4f);
@@ -293,6 +294,8 @@ TEST_F(SettingsWindowTest, ControlsShowTheStoredValuesAndApplyChangesLive) {
   SliderAt("FieldOfView")->SetValue(100);
   ASSERT_NE(Engine::Camera::main(), nullptr);
   EXPECT_FLOAT_EQ(Engine::Camera::main()->fieldOfView(), 100);
+  SliderAt("FrameCap")->SetValue(0);
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "Off") << "still a choice";
   SliderAt("FrameCap")->SetValue(10);  // below the lowest cap: 30
   EXPECT_EQ(Engine::Application::targetFrameRate(), 30);
   EXPECT_FLOAT_EQ(SliderAt("FrameCap")->value(), 30);

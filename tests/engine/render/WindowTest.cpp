@@ -1,5 +1,6 @@
 // The renderer in a real window (a virtual display in CI): frames are drawn, read back as PNGs and
 // checked pixel by pixel against what the camera maths says is where.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -73,13 +74,16 @@ class CountingOverlay : public OverlayRenderer {
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { Open(false); }
-  void Open(bool gles) {
+  /// `paced`: vsync asked for and the default frame cap, as the game opens its window; otherwise the
+  /// frames come as fast as they can, so the picture tests take no longer than they must.
+  void Open(bool gles, bool paced = false) {
     m_World = std::make_unique<Testing::EngineTestWorld>();
     WindowSettings s;
     s.title = "Lift render test";
     s.width = 320;
     s.height = 180;
-    s.vsync = false;
+    s.vsync = paced;
+    if (!paced) s.frameCap = FramePacer::kCapOff;
     s.resizable = true;
     s.gles = gles;
     {
@@ -320,6 +324,30 @@ TEST_F(WindowTest, EveryKindOfRendererDrawsWhereTheCameraSaysItIs) {
       white_ += p.x > 0.8f && p.y > 0.8f && p.z > 0.8f;
     }
   EXPECT_GT(white_, 15) << "label";
+}
+
+class PacedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override { Open(false, true); }
+};
+
+// The menu ran at ~920 frames a second on a virtual display, which accepts vsync and swaps at once.
+// With the default cap the window sees that within a few frames and holds them to the display's rate.
+// (Only a lower bound on the time is checked: a slow machine cannot make it fail.)
+TEST_F(PacedWindowTest, WithoutVsyncInForceFramesAreHeldToTheDisplaysRate) {
+  BuildRoom();
+  m_World->Step(static_cast<int>(FramePacer::kSamples) + 5);
+  if (m_Window->vsyncInForce()) GTEST_SKIP() << "this display's vsync paces the frames itself";
+  ASSERT_EQ(m_Window->effectiveFrameCap(), m_Window->displayRate());
+  const int frames = 20;
+  const auto start = std::chrono::steady_clock::now();
+  m_World->Step(frames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 0.9 * frames / m_Window->displayRate()) << "at most the display's rate";
+
+  // "Off" stays a choice.
+  m_Window->SetFrameCap(FramePacer::kCapOff);
+  EXPECT_EQ(m_Window->effectiveFrameCap(), 0);
 }
 
 class GlesWindowTest : public WindowTest {
