@@ -3,7 +3,15 @@
 // raises the floor, moves the map index on (wrapping with one map) and starts the next floor.
 #include <vector>
 
+#include "camera/CameraController.h"
+#include "camera/FirstPerson.h"
+#include "camera/ThirdPerson.h"
+#include "character/LayerManager.h"
 #include "character/PlayerCharacter.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "framework/GameComponents.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -67,6 +75,42 @@ TEST_F(GameSceneTest, TheOfficeIsWonFromTheMenuAndPaysItsCoins) {
       },
       10));
   EXPECT_EQ(Mode()->CompletedTasks(), 0) << "a fresh floor";
+}
+
+/// The player's renderers the main camera draws (active, enabled, on a layer in its culling mask).
+int DrawnBodyParts(Engine::SceneObject* player, const Engine::Camera* camera) {
+  int drawn = 0;
+  for (Engine::Renderer* r : player->GetComponentsInChildren<Engine::Renderer>(true))
+    drawn += r->gameObject()->activeInHierarchy() && r->enabled() &&
+             (camera->cullingMask() & (1 << r->gameObject()->layer())) != 0;
+  return drawn;
+}
+
+// A player who chose first person starts the next floor with the eye at the head (it sat 0.06 m above
+// the feet until a skin change, which nothing makes yet) and sees none of the body it stands in; the
+// body shows again in third person.
+TEST_F(GameSceneTest, FirstPersonLooksFromTheHeadFromTheFirstFrameWithTheBodyHidden) {
+  Controller::Camera::CameraController::SetIsFirstPersonSaved(true);
+  ASSERT_NE(Engine::SceneManager::LoadScene("Game"), nullptr);
+  auto* start = Engine::FindObjectOfType<Framework::UI::UIStartButton>(true);
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(start->Button()->Click());
+  ASSERT_TRUE(StepUntil([&] { return Player() != nullptr; }, 10));
+  auto* controller = Framework::GameComponents::Instance()->CameraController();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_NE(dynamic_cast<Controller::Camera::FirstPerson*>(controller->ViewType()), nullptr);
+  Step();  // the first frame the player is seen from
+
+  const float eye = controller->transform()->position().y - Player()->transform()->position().y;
+  EXPECT_GT(eye, 1.5f) << "at the head of a 1.8 m character";
+  EXPECT_LT(eye, 1.8f);
+  const Engine::Camera* camera = controller->Camera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(DrawnBodyParts(Player()->gameObject(), camera), 0) << "no part of the player's own body in view";
+
+  controller->SetViewType<Controller::Camera::ThirdPerson>();
+  Step();
+  EXPECT_GE(DrawnBodyParts(Player()->gameObject(), camera), 15) << "the whole body in third person";
 }
 
 }  // namespace
