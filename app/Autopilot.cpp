@@ -53,6 +53,7 @@ constexpr float kSampleDistance = 3.0f;     // how far from the navmesh a start 
 constexpr float kSlowDownDistance = 0.6f;   // the stick eases off this close to the last corner [m]
 constexpr float kSprintDistance = 2.5f;     // farther than this along the path it runs [m]
 constexpr float kLookGain = 0.35f;          // share of the heading error turned by the mouse per frame
+constexpr float kTurnAroundAngle = 150.0f;  // a heading error beyond this keeps the turn's direction [degrees]
 // Getting unstuck: no gain of this much within the time counts as stuck.
 constexpr float kProgressStep = 0.25f;      // [m]
 constexpr float kStuckTime = 1.5f;          // [s]
@@ -414,7 +415,10 @@ void Autopilot::SteerTowards(PlayerCharacter* player, const Vector3& goal, float
 
   // Look the way it walks, as a player does with the mouse: in first person this turns the body.
   const Vector3 facing = Flat(body * Engine::Vec3::forward);
-  const float error = Engine::SignedAngle(facing, direction, Engine::Vec3::up);
+  float error = Engine::SignedAngle(facing, direction, Engine::Vec3::up);
+  // Facing about away, the sign of the error flips from frame to frame: keep turning the way it began.
+  if (std::fabs(error) > kTurnAroundAngle) error = std::copysign(std::fabs(error), m_TurnSign);
+  else m_TurnSign = error < 0 ? -1.0f : 1.0f;
   const Engine::AxisBinding* mouseX = Engine::Input::bindings().FindAxis("Mouse X");
   const float sensitivity = mouseX && std::fabs(mouseX->sensitivity) > 1e-6f ? mouseX->sensitivity : 1.0f;
   if (std::fabs(error) > 1.0f) m_Pad->MoveMouse(Vector2(error * kLookGain / sensitivity, 0.0f));

@@ -139,7 +139,8 @@ class Autopilot : public Engine::Component {
   int m_StuckCount = 0;
   float m_BackOffUntil = -1;
   Engine::Vector3 m_BackOffPoint{0, 0, 0};
-  float m_InsideLiftSince = -1;  // game time it has stood in the waiting elevator's volume (-1: outside)
+  float m_InsideLiftSince = -1;
+  float m_TurnSign = 1;  // the way it last turned toward the path (+1 or -1)  // game time it has stood in the waiting elevator's volume (-1: outside)
 
   // Mini-games.
   std::vector<Engine::Ref<Framework::Tasks::QteMiniGame>> m_QteGames;
