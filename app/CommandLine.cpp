@@ -2,10 +2,23 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
 namespace Lift {
+namespace {
+
+// "nan" and "inf" pass CLI11's range checks (every comparison with NaN is false).
+const CLI::Validator kFinite(
+    [](std::string& text) {
+      char* end = nullptr;
+      const double v = std::strtod(text.c_str(), &end);
+      return std::isfinite(v) ? std::string() : "must be a finite number, not " + text;
+    },
+    "FINITE");
+
+}  // namespace
 
 uint32_t SeedFromEntropy() {
   uint32_t seed = 0;
@@ -36,14 +49,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   CLI::Option* seedOption = app.add_option(
       "--seed", out.seed, "Seed of the game's random source (same seed, same match; without it one is drawn and logged)");
   app.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", out.seconds, "Stop after this many seconds of game time")
+      ->check(kFinite & CLI::PositiveNumber);
   app.add_option("--data-dir", out.dataDir, "Folder of the stored settings (default: $XDG_DATA_HOME/lift)");
   app.add_option("--assets", out.assetsDir, "Folder of the game's assets");
   app.add_flag("--autoplay", out.autoplay, "Play by itself: press the menu's buttons and drive the player");
   app.add_option("--floors", out.floors, "With --autoplay: how many floors to play")->check(CLI::PositiveNumber);
   app.add_option("--report", out.reportFile, "With --autoplay: write a JSON summary of every floor here");
   app.add_option("--autopilot-skill", out.autopilotSkill, "Chance of a well-timed mini-game press (0..1)")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(kFinite & CLI::Range(0.0, 1.0));
   app.add_flag("--autopilot-qte-key", out.autopilotQteKey,
                "With --autoplay: play the mini-games with the QTE key (Space/E) instead of the on-screen button");
   app.add_flag("--autopilot-switch-camera", out.autopilotSwitchCamera,

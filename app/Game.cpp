@@ -47,7 +47,13 @@ bool Game::Boot() {
 
   std::filesystem::path dataDir =
       m_Options.dataDir.empty() ? Engine::StoredSettings::DefaultDataDir() : std::filesystem::path(m_Options.dataDir);
-  if (!dataDir.empty()) Engine::StoredSettings::Open(dataDir);
+  if (!dataDir.empty() && !Engine::StoredSettings::Open(dataDir) && Engine::StoredSettings::InUseElsewhere()) {
+    // Two games on one store would overwrite each other's progress: the second one does not start.
+    Engine::Log::Error("Another instance of the game is running with the data folder '{}'; quit it first, or "
+                       "give this one a --data-dir of its own",
+                       dataDir.string());
+    return false;
+  }
   Engine::Application::AddSystem(std::make_shared<Engine::StoredSettingsSystem>());
 
   RegisterAllTypes();
@@ -105,12 +111,16 @@ void Game::StartAutoplay() {
   driver->m_BotsWander = m_Options.botsWander;
   if (SwitchTakesScreenshot()) driver->m_SwitchScreenshot = m_Options.screenshotFile;
   driver->onFinished = [this, driver] {
+    bool reportWritten = true;
     if (!m_Options.reportFile.empty()) {
       std::ofstream out(m_Options.reportFile);
       out << driver->ReportJson(m_Options.seed).dump(2) << "\n";
-      if (!out) Engine::Log::Error("Autoplay: the report could not be written to {}", m_Options.reportFile);
+      out.close();  // a full disk shows only when the buffer is written out
+      reportWritten = static_cast<bool>(out);
+      if (!reportWritten) Engine::Log::Error("Autoplay: the report could not be written to {}", m_Options.reportFile);
     }
-    m_AutoplayFailed = driver->Failed();
+    // A run asked for a report it cannot give has failed, whoever reads its exit code.
+    m_AutoplayFailed = driver->Failed() || !reportWritten;
     Engine::Application::Quit();
   };
 }

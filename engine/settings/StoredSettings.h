@@ -19,11 +19,20 @@ class StoredSettings {
   StoredSettings() = delete;
 
   /// Opens (or creates) `<dataDir>/settings.db`, creating the directory, and loads every value.
+  /// The folder is locked (`settings.lock`) while the store is open: a second process gets false
+  /// and InUseElsewhere().
   /// A file that is not a readable store is logged at error level, moved aside as
   /// `settings.db.corrupt-<n>` (any rows still readable are carried over) and a fresh store begins.
+  /// A file that can be read but not written keeps its values for the run, untouched on disk.
   /// Values written while the store was memory-only are replaced by the file's (logged as a warning).
-  /// Returns false only when no file could be used; the store then keeps working in memory.
+  /// Returns false when no file could be used for writing; the store then keeps working in memory
+  /// and NotSavingReason() says why.
   static bool Open(const std::filesystem::path& dataDir);
+  /// Why the last Open left the store unable to save (logged once at error level when it happened),
+  /// for the window to tell the player; empty when it saves, and before any Open.
+  static std::string NotSavingReason();
+  /// True when the last Open found the data folder held by another running game.
+  static bool InUseElsewhere();
   /// Commits pending writes and closes the file; the store is memory-only and empty afterwards.
   /// Safe to call twice or without Open.
   static void Close();

@@ -1,6 +1,8 @@
 // Runs the real game headless with the autopilot and reads its floor report.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -145,6 +147,46 @@ TEST(AutoplayRun, FreshStartsWithoutASeedDifferAndTheLoggedSeedReplaysThem) {
   ASSERT_EQ(replay.exitCode, 0);
   EXPECT_EQ(replay.nickname, a.nickname);
   EXPECT_NE(replay.log.find("from --seed"), std::string::npos);
+}
+
+// A run that cannot do what it was asked says so in its exit code, and never runs on forever.
+TEST(AutoplayRun, ARunThatCannotDoItsJobEndsWithAnErrorExit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool holdTheDataFolder = false;  // another game holds the data folder's lock
+  };
+  const Case cases[] = {
+      {"seconds not a number", {"--seconds", "nan"}},
+      {"seconds infinite", {"--seconds", "inf"}},
+      {"skill not a number", {"--autopilot-skill", "nan", "--frames", "10"}},
+      {"a report that cannot be written", {"--autoplay", "--floors", "1", "--seed", "1", "--report", "/dev/full"}},
+      {"a data folder another game holds", {"--frames", "10"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / ("lift-app-test-bad-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    int lock = -1;
+    if (c.holdTheDataFolder) {
+      lock = open((dir / "data" / "settings.lock").c_str(), O_RDWR | O_CREAT, 0644);
+      ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    }
+    std::vector<std::string> args = {LIFT_EXECUTABLE, "-batchmode", "-nographics", "--data-dir",
+                                     (dir / "data").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const int code = Lift::Testing::RunProgram(std::move(args), (dir / "log.txt").string());
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1) << "the game did not end by itself";
+    if (c.holdTheDataFolder) {
+      std::ifstream log(dir / "log.txt");
+      const std::string text{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+      EXPECT_NE(text.find("Another instance of the game is running"), std::string::npos) << text;
+      close(lock);
+    }
+    fs::remove_all(dir);
+  }
 }
 
 TEST(AutoplayRun, BootsTheStartSceneAndStopsAfterTheGivenFrames) {

@@ -10,9 +10,10 @@ namespace SettingsTest {
 
 class TempDir {
  public:
-  TempDir() {
+  /// Under `root`, or the system's temporary folder.
+  explicit TempDir(const std::filesystem::path& root = {}) {
     static std::atomic<int> counter{0};
-    m_Path = std::filesystem::temp_directory_path() /
+    m_Path = (root.empty() ? std::filesystem::temp_directory_path() : root) /
              ("lift-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(m_Path);
     std::filesystem::create_directories(m_Path);

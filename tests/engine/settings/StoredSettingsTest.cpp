@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <climits>
 #include <cstdlib>
@@ -359,11 +363,32 @@ std::string ForeignDatabase() {
   return ReadBytes(dir.File());
 }
 
+// A healthy store of ours, closed cleanly (no WAL beside it).
+std::string StoreBytes(int coins, int floor) {
+  TempDir dir;
+  StoredSettings::Close();
+  EXPECT_TRUE(StoredSettings::Open(dir.Path()));
+  StoredSettings::SetInt("Coins", coins);
+  StoredSettings::SetInt("SavedFloor", floor);
+  StoredSettings::Close();
+  return ReadBytes(dir.File());
+}
+
+// Byte 47 ends the header's schema format number; 0xd7 is a format SQLite does not know.
+std::string StoreWithADamagedSchemaFormat() {
+  std::string bytes = StoreBytes(12345, 9);
+  bytes[47] = '\xd7';
+  return bytes;
+}
+
 TEST_F(StoredSettingsTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
   const DamagedFileCase cases[] = {
       {"garbage", [] { return RandomBytes(4096, 1); }},
       {"database header over garbage", [] { return std::string("SQLite format 3\0", 16) + RandomBytes(8192, 2); }},
       {"a database of another program", &ForeignDatabase},
+      {"a damaged schema format byte", &StoreWithADamagedSchemaFormat},
+      {"an empty file", [] { return std::string(); }},
+      {"a one-byte file", [] { return std::string("S"); }},
   };
   for (const DamagedFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -436,6 +461,78 @@ TEST_F(StoredSettingsTest, ReadableRowsOfADamagedStoreAreCarriedOver) {
   int reopened = 0;
   for (int i = 0; i < kKeys; ++i) reopened += StoredSettings::HasKey("key" + std::to_string(i)) ? 1 : 0;
   EXPECT_EQ(reopened, carried);
+}
+
+// ---- Readable but not writable --------------------------------------------------------------------
+
+struct UnwritableCase {
+  const char* name;
+  // Makes the store in `dir` unwritable; false when this process can write it anyway (root ignores
+  // file modes), and the case is passed over.
+  bool (*prepare)(const fs::path& dir);
+  rlim_t fileSizeLimit = RLIM_INFINITY;  // a full disk: no file may grow past this
+};
+
+bool WritableAnyway(const fs::path& p) { return access(p.c_str(), W_OK) == 0; }
+
+TEST_F(StoredSettingsTest, AReadableStoreThatCannotBeWrittenKeepsItsValuesForTheRunAndIsLeftAlone) {
+  const UnwritableCase cases[] = {
+      {"the header marks the file read-only",
+       [](const fs::path& dir) {
+         std::string bytes = ReadBytes(dir / "settings.db");
+         bytes[18] = 3;  // a write version newer than this SQLite knows
+         WriteBytes(dir / "settings.db", bytes);
+         return true;
+       }},
+      {"a read-only file",
+       [](const fs::path& dir) {
+         fs::permissions(dir / "settings.db", fs::perms::owner_read | fs::perms::group_read);
+         return !WritableAnyway(dir / "settings.db");
+       }},
+      {"a read-only folder",
+       [](const fs::path& dir) {
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+         return !WritableAnyway(dir);
+       }},
+      {"a full disk", [](const fs::path&) { return true; }, 1},
+  };
+  const std::string stored = StoreBytes(12345, 9);
+  for (const UnwritableCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteBytes(dir.File(), stored);
+    if (!c.prepare(dir.Path())) {
+      fs::permissions(dir.Path(), fs::perms::owner_all);
+      std::cout << "[          ] passed over '" << c.name << "': this process writes read-only files\n";
+      continue;
+    }
+    const std::string before = ReadBytes(dir.File());
+    // In a process of its own, so the file size limit of the full disk ends with it. The exit code
+    // has a bit per failed check (stderr is a file, and may be full too).
+    const auto checkInAProcessOfItsOwn = [&] {
+      if (c.fileSizeLimit != RLIM_INFINITY) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{c.fileSizeLimit, c.fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      LogCapture log;
+      int failed = 0;
+      if (StoredSettings::Open(dir.Path())) failed |= 1;
+      if (StoredSettings::GetInt("Coins") != 12345 || StoredSettings::GetInt("SavedFloor", 1) != 9) failed |= 2;
+      if (!log.Contains(LogLevel::Error, "progress cannot be saved")) failed |= 4;
+      if (StoredSettings::NotSavingReason().empty()) failed |= 8;
+      StoredSettings::SetInt("Coins", 12400);  // the run goes on from memory
+      StoredSettings::EndFrame();
+      if (StoredSettings::GetInt("Coins") != 12400) failed |= 16;
+      if (log.Count(LogLevel::Error) != 1) failed |= 32;  // told once
+      StoredSettings::Close();
+      std::_Exit(failed);
+    };
+    EXPECT_EXIT(checkInAProcessOfItsOwn(), ::testing::ExitedWithCode(0), "");
+    fs::permissions(dir.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(ReadBytes(dir.File()) == before) << "the file is left as it was";
+    EXPECT_FALSE(fs::exists(dir.Path() / "settings.db.corrupt-1"));
+  }
 }
 
 // ---- Data directory -------------------------------------------------------------------------------
