@@ -176,7 +176,7 @@ void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
   }
   int reward = 0;
   if (auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true)) reward = window->RewardFor(finish);
-  m_ExpectedCoins = Framework::Coins::Value() + reward;
+  m_ExpectedCoins = Framework::Coins::SaturatingSum(Framework::Coins::Value(), reward);
   m_Phase = Phase::Finished;
   m_FramesInPhase = 0;
   m_PhaseStartTime = Engine::Time::time();

@@ -6,7 +6,7 @@ namespace Framework::UI {
 
 void CoinsGift::Collect() {
   SetCollected();
-  Framework::Coins::SetValue(Framework::Coins::Value() + m_Amount);
+  Framework::Coins::Add(m_Amount);
 }
 
 }  // namespace Framework::UI

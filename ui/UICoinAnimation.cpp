@@ -37,7 +37,7 @@ struct FlyingCoin {
   }
 };
 
-void Credit(int amount) { Framework::Coins::SetValue(Framework::Coins::Value() + amount); }
+void Credit(int amount) { Framework::Coins::Add(amount); }
 
 void FlyToTarget(const std::shared_ptr<FlyingCoin>& flying, Engine::Ref<UICoins> target, int share) {
   const float duration = Engine::Random::Range(0.5f, 2.5f);

@@ -35,6 +35,11 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::string_view bytes, const std:
     Log::Error("{}: not a readable WAV: {}", name, SDL_GetError());
     return nullptr;
   }
+  if (!buffer || length == 0) {  // a header without samples: nothing to play (and nothing to copy)
+    Log::Error("{}: a WAV header without samples", name);
+    SDL_FreeWAV(buffer);
+    return nullptr;
+  }
   const int outChannels = spec.channels >= 2 ? 2 : 1;
   const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
   if (spec.freq <= 0 || frameBytes <= 0 ||
@@ -72,6 +77,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::string_view bytes, const std:
   clip->m_Channels = outChannels;
   clip->m_Frequency = spec.freq;
   const size_t frames = static_cast<size_t>(converted) / (sizeof(int16_t) * outChannels);
+  if (frames == 0) {
+    Log::Error("{}: {} bytes of samples, less than one whole frame", name, length);
+    return nullptr;
+  }
   clip->m_Data.resize(frames * outChannels);
   std::memcpy(clip->m_Data.data(), work.data(), clip->m_Data.size() * sizeof(int16_t));
   return clip;

@@ -5,7 +5,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings/StoredSettings.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -42,11 +45,14 @@ std::string StoredText(const fs::path& dataDir, const char* key) {
   return value;
 }
 
-// Starts lift with its own data folder (a fresh wallet and floor) and waits for it.
-LiftRun RunLift(const std::string& name, std::vector<std::string> extraArgs) {
+// Starts lift with its own data folder (a fresh wallet and floor, unless `prepareData` stores
+// something in it first) and waits for it.
+LiftRun RunLift(const std::string& name, std::vector<std::string> extraArgs,
+                const std::function<void(const fs::path& dataDir)>& prepareData = {}) {
   fs::path dir = fs::temp_directory_path() / ("lift-app-test-" + name + "-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  if (prepareData) prepareData(dir / "data");
   fs::path report = dir / "report.json";
   std::vector<std::string> args = {LIFT_EXECUTABLE, "-batchmode", "-nographics", "--data-dir", (dir / "data").string(),
                                    "--report", report.string()};
@@ -147,6 +153,18 @@ TEST(AutoplayRun, FreshStartsWithoutASeedDifferAndTheLoggedSeedReplaysThem) {
   ASSERT_EQ(replay.exitCode, 0);
   EXPECT_EQ(replay.nickname, a.nickname);
   EXPECT_NE(replay.log.find("from --seed"), std::string::npos);
+}
+
+TEST(AutoplayRun, AFullWalletTakesAFloorsRewardWithoutWrapping) {
+  LiftRun run = RunLift("full-wallet", {"--autoplay", "--floors", "1", "--seed", "1"}, [](const fs::path& data) {
+    ASSERT_TRUE(Engine::StoredSettings::Open(data));
+    Engine::StoredSettings::SetInt("Coins", INT_MAX - 50);
+    Engine::StoredSettings::Close();
+  });
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.report["floors"].size(), 1u);
+  EXPECT_EQ(run.report["floors"][0]["coins_before"], INT_MAX - 50);
+  EXPECT_EQ(run.report["floors"][0]["coins_after"], INT_MAX);
 }
 
 // A run that cannot do what it was asked says so in its exit code, and never runs on forever.

@@ -1,6 +1,7 @@
 // Stored settings and the wallet: first-start defaults, the coin rule, the nickname, the flags.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <regex>
 
 #include "engine/core/Log.h"
@@ -78,6 +79,25 @@ TEST_F(SaveTest, ANegativeBalanceIsNeverStored) {
   Coins::SetValue(0);
   EXPECT_EQ(Coins::Value(), 0);
   EXPECT_EQ(raised, (std::vector<int>{300, 300, 0}));
+}
+
+TEST_F(SaveTest, RewardsFillAFullWalletToTheTopAndNeverWrapIt) {
+  struct Case {
+    int balance, amount, expected;
+  };
+  const Case cases[] = {
+      {2500, 200, 2700},
+      {INT_MAX - 50, 200, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MAX, INT_MAX, INT_MAX},
+      {300, -400, 300},  // a sum below zero leaves the balance as it was
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.balance) + " + " + std::to_string(c.amount));
+    Coins::SetValue(c.balance);
+    Coins::Add(c.amount);
+    EXPECT_EQ(Coins::Value(), c.expected);
+  }
 }
 
 TEST_F(SaveTest, TheNicknameIsCreatedOnceOnFirstRead) {

@@ -57,8 +57,10 @@ TEST(AudioClipTest, DamagedFilesAreLoggedAndGiveNoClip) {
   std::string wrongMagic = good;
   wrongMagic[0] = 'X';
   std::string zeroRate = MakeWav(1, 1, 0, 16, Bytes<int16_t>({1, 2}));
+  std::string headerOnly = MakeWav(1, 1, 8000, 16, {});
+  std::string halfAFrame = MakeWav(1, 2, 8000, 16, Bytes<int16_t>({1}));
   for (const std::string& bytes : {std::string(), std::string("not a wav at all"), good.substr(0, 20), wrongMagic,
-                                   zeroRate}) {
+                                   zeroRate, headerOnly, halfAFrame}) {
     LogCapture log;
     EXPECT_FALSE(AudioClip::LoadWav(bytes, "Audio/Broken.wav"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio/Broken.wav"));
