@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "camera/CameraController.h"
+#include "camera/Ragdoll.h"
+#include "framework/GameComponents.h"
 #include "engine/core/Log.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
@@ -120,8 +122,12 @@ void Autopilot::Attach(PlayerCharacter* player) {
 void Autopilot::OnCanInteract(bool canInteract) { m_CanInteract = canInteract; }
 
 void Autopilot::OnPerspectiveChanged(bool firstPerson) {
-  // Announcements of the view it already shows (a match start) are no switch.
+  // Announcements of the view it already shows (a match start) are no switch, and neither is the
+  // ragdoll view a knocked-down player gets for a while (it goes back to the chosen one).
   if (firstPerson == m_FirstPerson) return;
+  Framework::GameComponents* components = Framework::GameComponents::Instance();
+  Controller::Camera::CameraController* camera = components ? components->CameraController() : nullptr;
+  if (camera && dynamic_cast<Controller::Camera::Ragdoll*>(camera->ViewType())) return;
   m_FirstPerson = firstPerson;
   ++m_CameraSwitches;
   Engine::Log::Info("Autopilot: the camera switched to {}", firstPerson ? "first person" : "third person");

@@ -4,6 +4,7 @@
 #include "camera/CameraTypes.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
+#include "character/CharacterPushTypes.h"
 #include "character/CharacterTypes.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/audio/AudioSystem.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
   RegisterCharacterTypes();
   RegisterCameraTypes();
   RegisterCharacterMotionTypes();
+  RegisterCharacterPushTypes();
   RegisterCharacterInputTypes();
   RegisterLiftTypes();
   RegisterAiTypes();

@@ -30,6 +30,7 @@ void RegisterPhysicsTypes() {
       .Base<Collider>()
       .Field("m_Vertices", &MeshCollider::m_Vertices)
       .Field("m_Indices", &MeshCollider::m_Indices);
+  TypeRegistry::RegisterEnum<CollisionDetectionMode>({{"Discrete", 0}, {"Continuous", 1}});
   TypeRegistry::Register<Rigidbody>("Engine.Rigidbody")
       .Field("m_Mass", &Rigidbody::m_Mass)
       .Field("m_Drag", &Rigidbody::m_Drag)
@@ -37,7 +38,8 @@ void RegisterPhysicsTypes() {
       .Field("m_UseGravity", &Rigidbody::m_UseGravity)
       .Field("m_IsKinematic", &Rigidbody::m_IsKinematic)
       .Field("m_Constraints", &Rigidbody::m_Constraints)
-      .Field("m_SolverVelocityIterations", &Rigidbody::m_SolverVelocityIterations);
+      .Field("m_SolverVelocityIterations", &Rigidbody::m_SolverVelocityIterations)
+      .Field("m_CollisionDetectionMode", &Rigidbody::m_CollisionDetectionMode);
   TypeRegistry::Register<CharacterJoint>("Engine.CharacterJoint")
       .Field("m_ConnectedBody", &CharacterJoint::m_ConnectedBody)
       .Field("m_Anchor", &CharacterJoint::m_Anchor)

@@ -523,6 +523,17 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
     b->m_SolverVelocityIterations = std::clamp(b->m_SolverVelocityIterations, 1, 255);
   }
   m->SetObjectFilter(body, b->m_Layer, b->m_IsKinematic ? kFlagKinematic : kFlagDynamic);
+  // Continuous: a sphere inside the shape is swept from pose to pose once the body moves more than
+  // half of it in a step (Bullet's CCD); its radius is the compound's smallest half extent.
+  float ccdRadius = 0;
+  if (b->m_CollisionDetectionMode == CollisionDetectionMode::Continuous && b->m_Compound->getNumChildShapes() > 0) {
+    btVector3 lo, hi;
+    b->m_Compound->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 half = (hi - lo) * 0.5f;
+    ccdRadius = std::max(0.005f, std::min({half.x(), half.y(), half.z()}) * 0.8f);
+  }
+  body->setCcdSweptSphereRadius(ccdRadius);
+  body->setCcdMotionThreshold(ccdRadius * 0.5f);
 
   b->m_AppliedMass = mass;
   b->m_AppliedKinematic = b->m_IsKinematic;
@@ -531,6 +542,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
   b->m_AppliedAngularDrag = b->m_AngularDrag;
   b->m_AppliedConstraints = b->m_Constraints;
   b->m_AppliedIterations = b->m_SolverVelocityIterations;
+  b->m_AppliedDetection = b->m_CollisionDetectionMode;
   // Kinematic and dynamic bodies sit in different Bullet lists and pass different pair rules.
   if (kinematicChanged && b->m_InBulletWorld) m->ReinsertObject(body);
 }

@@ -33,7 +33,7 @@ void Rigidbody::OnDestroy() {
 bool Rigidbody::SettingsChanged() const {
   return m_Mass != m_AppliedMass || m_IsKinematic != m_AppliedKinematic || m_UseGravity != m_AppliedGravity ||
          m_Drag != m_AppliedDrag || m_AngularDrag != m_AppliedAngularDrag || m_Constraints != m_AppliedConstraints ||
-         m_SolverVelocityIterations != m_AppliedIterations;
+         m_SolverVelocityIterations != m_AppliedIterations || m_CollisionDetectionMode != m_AppliedDetection;
 }
 
 void Rigidbody::ApplySettings() {
@@ -54,6 +54,10 @@ void Rigidbody::SetUseGravity(bool value) {
 }
 void Rigidbody::SetDrag(float value) {
   m_Drag = value;
+  ApplySettings();
+}
+void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
+  m_CollisionDetectionMode = mode;
   ApplySettings();
 }
 void Rigidbody::SetAngularDrag(float value) {

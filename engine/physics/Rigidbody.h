@@ -39,6 +39,11 @@ enum RigidbodyConstraints : int {
   FreezeAll = 126,
 };
 
+/// How a dynamic body meets what it moves towards: at its pose after each step (Discrete), or by a
+/// swept sphere inside it between the poses (Continuous: small fast bodies, ragdoll bones, do not
+/// pass through thin floors).
+enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
+
 class Rigidbody : public Component {
   ENGINE_TYPE(Rigidbody)
  public:
@@ -58,6 +63,7 @@ class Rigidbody : public Component {
   /// Solver iterations for this body's contacts and joints. Bullet solves all contacts together,
   /// so the world uses the largest value among its bodies. [Limit: 1..255]
   int m_SolverVelocityIterations = 10;
+  CollisionDetectionMode m_CollisionDetectionMode = CollisionDetectionMode::Discrete;
 
   // Settings; each takes effect at once (edits of the m_ fields are picked up at the next step).
   float mass() const { return m_Mass; }
@@ -72,6 +78,8 @@ class Rigidbody : public Component {
   void SetAngularDrag(float value);
   int constraints() const { return m_Constraints; }
   void SetConstraints(int flags);
+  CollisionDetectionMode collisionDetectionMode() const { return m_CollisionDetectionMode; }
+  void SetCollisionDetection(CollisionDetectionMode mode);
   int solverVelocityIterations() const { return m_SolverVelocityIterations; }
   void SetSolverVelocityIterations(int iterations);
 
@@ -133,6 +141,7 @@ class Rigidbody : public Component {
   float m_AppliedMass = -1, m_AppliedDrag = -1, m_AppliedAngularDrag = -1;
   bool m_AppliedKinematic = false, m_AppliedGravity = true;
   int m_AppliedConstraints = -1, m_AppliedIterations = -1;
+  CollisionDetectionMode m_AppliedDetection = CollisionDetectionMode::Discrete;
   bool m_InBulletWorld = false;
   // A MovePosition/MoveRotation waiting for the next step.
   bool m_HasMovePosition = false, m_HasMoveRotation = false;

@@ -197,6 +197,13 @@ std::vector<int16_t> Damage() {
   return track.Render(0.8, true);
 }
 
+std::vector<int16_t> Push() {
+  Track track(0.35);
+  track.Add({0.0, 0.16, 1200, 4000, Wave::Noise, 0.3, 0.02, 0.08, 0.4, 0.06});               // a shove of air
+  track.Add({0.05, 0.1, NoteHz(40), NoteHz(31), Wave::Sine, 0.55, 0.002, 0.08, 0.3, 0.08});  // the hands landing
+  return track.Render(0.8, true);
+}
+
 std::vector<int16_t> Death() {
   Track track(1.0);
   track.Add({0.0, 0.7, NoteHz(72), NoteHz(36), Wave::Square, 0.3, 0.003, 0.2, 0.7, 0.2, 0.5});  // falling whistle
@@ -264,7 +271,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder, error);
   const Output outputs[] = {
       {"Win.wav", Win},           {"Lose.wav", Lose},     {"MiniGameSuccess.wav", MiniGameSuccess},
-      {"MiniGameFail.wav", MiniGameFail}, {"Damage.wav", Damage}, {"Death.wav", Death},
+      {"MiniGameFail.wav", MiniGameFail}, {"Damage.wav", Damage}, {"Death.wav", Death}, {"Push.wav", Push},
       {"MenuMusic.wav", MenuMusic}, {"MapMusic.wav", MapMusic},
   };
   int failures = 0;
