@@ -1,5 +1,6 @@
 #include "character/NavMeshAgentMovement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/CharacterAbilities.h"
@@ -26,6 +27,10 @@ Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0.0f, v.z); }
 }  // namespace
 
 Engine::NavMeshAgent* NavMeshAgentMovement::NavMeshAgent() const { return m_NavMeshAgent.Get(); }
+
+float NavMeshAgentMovement::FinalStretch(const Engine::NavMeshAgent& agent) const {
+  return std::max(agent.stoppingDistance(), m_ArrivedDistance) + kFinalStretchMargin;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation and events
@@ -162,7 +167,15 @@ void NavMeshAgentMovement::UpdateAbility() {
       if (agent->remainingDistance() > 0.01f) {
         // Heading and input stay horizontal: a ramp's rise is the motor's business.
         velocity = Flat(velocity);
-        if (velocity == Vector3(0)) velocity = Flat(agent->destination() - motor->Position());
+        // Nothing to follow: on the last stretch (the agent stops short of the end by its stopping
+        // distance) walk straight to the destination; anywhere else the agent is waiting (at a link's
+        // start, for its crowd step), and walking straight on would walk off the ledge in front.
+        if (velocity == Vector3(0) && agent->remainingDistance() <= FinalStretch(*agent))
+          velocity = Flat(agent->destination() - motor->Position());
+        // A character that ran ahead off the mesh (past a link's start, over a ledge's edge) comes back
+        // to where its agent stands, which is on the mesh, instead of following the path from there.
+        const Vector3 toAgent = Flat(agent->nextPosition() - motor->Position());
+        if (Engine::SqrMagnitude(toAgent) > kOffMeshLag * kOffMeshLag) velocity = toAgent;
         Vector3 local(0);
         if (m_RotationOverride == RotationOverrideMode::NavMesh) {
           const Vector3 direction = Engine::SafeNormalize(velocity);

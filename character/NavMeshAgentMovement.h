@@ -80,6 +80,12 @@ class NavMeshAgentMovement : public PathfindingMovement {
   float m_RotationSpeed = 5;
 
  private:
+  /// How far beyond the agent's stopping distance the character walks straight to the destination
+  /// when the agent's velocity is zero. [Units: m]
+  static constexpr float kFinalStretchMargin = 1.0f;
+  float FinalStretch(const Engine::NavMeshAgent& agent) const;
+  /// The character is this far from its agent only when it stands off the mesh. [Units: m]
+  static constexpr float kOffMeshLag = 0.25f;
   /// A jump or hand-placed jump link is crossed here (true); any other link by the path step.
   bool UpdateOffMeshLink();
   void OnDeath(Engine::Vector3 position, Engine::Vector3 force, Engine::SceneObject* killer);
