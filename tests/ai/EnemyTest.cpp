@@ -15,6 +15,8 @@
 #include "character/NavMeshAgentMovement.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
+#include "character/PushableCharacter.h"
+#include "character/Ragdoll.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -202,12 +204,23 @@ TEST_F(EnemyTest, CatchesUpPlaysItsHitAndItsHitVolumeHurtsAndPushesThePlayer) {
   EXPECT_NEAR(Engine::Magnitude(forces[0] - expected), 0.0f, 1.0f);
   EXPECT_GT(forces[0].x, 500.0f) << "away from the enemy, toward the player";
 
+  // The push knocks the player down as a ragdoll, and it gets up again where it lies.
+  auto* abilities = Player()->CharacterAbilities();
+  auto* ragdoll = abilities->GetAbility<Controller::Character::Ragdoll>();
+  auto* pushable = abilities->GetAbility<Controller::Character::PushableCharacter>();
+  ASSERT_NE(ragdoll, nullptr);
+  ASSERT_NE(pushable, nullptr);
+  EXPECT_TRUE(ragdoll->IsActive()) << "knocked down";
+
   // The hit plays for a second and a half; meanwhile nothing else happens.
   StepSeconds(1.0f);
   EXPECT_TRUE(enemy->IsHitting());
   StepSeconds(0.6f);
   EXPECT_FALSE(enemy->IsHitting());
   EXPECT_EQ(pushers.size(), 1u) << "the hit volume rests for its hit time";
+  ASSERT_TRUE(StepUntil([&] { return pushable->IsActive(); }, 4)) << "it gets up";
+  EXPECT_FALSE(ragdoll->IsActive());
+  ASSERT_TRUE(StepUntil([&] { return !pushable->IsActive(); }, 4)) << "and stands again";
 }
 
 }  // namespace
