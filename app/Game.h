@@ -17,9 +17,12 @@ class Game {
   /// Runs until the game quits or a frame/time limit is reached. Returns the process exit code.
   int Run();
 
- private:
+  /// What Run does around its frames, for a driver that runs the frames itself (the windowed session
+  /// test): Boot loads everything up to the start scene (false when it cannot), Shutdown takes it down.
   bool Boot();
   void Shutdown();
+
+ private:
   void StartAutoplay();
   /// --screenshot with an autopilot camera switch: the driver captures after the switch.
   bool SwitchTakesScreenshot() const {

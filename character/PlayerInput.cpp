@@ -18,10 +18,10 @@ void PlayerInput::OnDestroy() {
   EventHandler::Unsubscribe(gameObject(), CharacterEvents::OnCharacterRevive, this, &PlayerInput::HandleRevive);
 }
 
-float PlayerInput::GetAxisRaw(const std::string& axis) { return enabled() ? GetAxisRawInternal(axis) : 0.0f; }
-bool PlayerInput::GetButton(const std::string& buttonName) { return enabled() && GetButtonInternal(buttonName); }
-bool PlayerInput::GetButtonDown(const std::string& buttonName) { return enabled() && GetButtonDownInternal(buttonName); }
-bool PlayerInput::GetButtonUp(const std::string& buttonName) { return enabled() && GetButtonUpInternal(buttonName); }
+float PlayerInput::GetAxisRaw(const std::string& axis) { return Answers() ? GetAxisRawInternal(axis) : 0.0f; }
+bool PlayerInput::GetButton(const std::string& buttonName) { return Answers() && GetButtonInternal(buttonName); }
+bool PlayerInput::GetButtonDown(const std::string& buttonName) { return Answers() && GetButtonDownInternal(buttonName); }
+bool PlayerInput::GetButtonUp(const std::string& buttonName) { return Answers() && GetButtonUpInternal(buttonName); }
 
 Engine::Vector2 PlayerInput::ConsumeLookDelta() {
   const Engine::Vector2 delta = m_LookDelta;

@@ -31,6 +31,12 @@ class PlayerInput : public Engine::Component, public IPlayerInput, public Framew
   /// Subscribed to "OnCharacterRevive" on the own object: enables the component again.
   virtual void OnRevive();
 
+  /// While a window that takes clicks is over the match (the finish window, the pause menu), the UI
+  /// holds the player's input: every question is answered as for a dead character, so keys held behind
+  /// the window neither walk nor turn the camera. Independent of the death rule.
+  void SetBlockedByUi(bool blocked) { m_BlockedByUi = blocked; }
+  bool blockedByUi() const { return m_BlockedByUi; }
+
   /// Subscribe / unsubscribe the death and revive handlers; overrides call these first.
   void Awake() override;
   void OnDestroy() override;
@@ -48,10 +54,13 @@ class PlayerInput : public Engine::Component, public IPlayerInput, public Framew
   virtual float GetAxisRawInternal(const std::string& axis);
 
  private:
+  bool Answers() const { return enabled() && !m_BlockedByUi; }
   void HandleDeath(Engine::Vector3 position, Engine::Vector3 force, Engine::SceneObject* killer) {
     OnDeath(position, force, killer);
   }
   void HandleRevive() { OnRevive(); }
+
+  bool m_BlockedByUi = false;
 };
 
 }  // namespace Controller::Character

@@ -1,6 +1,8 @@
 #include "ui/UIBaseWindow.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/UIWindowManager.h"
 
@@ -21,6 +23,21 @@ void UIBaseWindow::Hide(bool silent) {
   m_IsOpened = false;
   if (UIWindowManager* manager = UIWindowManager::Instance()) manager->OnWindowHided(this);
   gameObject()->SetActive(false);
+}
+
+Engine::Button* UIBaseWindow::DefaultButton() const { return m_DefaultButton.Get(); }
+
+void UIBaseWindow::OnCancel() {
+  if (Engine::Button* cancel = m_CancelButton.Get()) {
+    cancel->Click();
+    return;
+  }
+  if (IsPopup()) Hide(false);
+}
+
+Engine::Transform* UIBaseWindow::NavigationRoot() const {
+  if (Engine::Transform* root = m_NavigationRoot.Get()) return root;
+  return transform();
 }
 
 }  // namespace Framework::UI

@@ -72,6 +72,17 @@ void UIFinishWindow::Show(bool silent) {
   animation->Animate(m_Coins.Get(), amount);
 }
 
+Engine::Button* UIFinishWindow::DefaultButton() const {
+  Engine::Button* preferred = (m_FinishType == Framework::GameFinish::Win ? m_NextButton : m_RestartButton).Get();
+  // A button the editor left hidden for this outcome is not pressed by Enter either.
+  if (preferred && preferred->IsInteractable()) return preferred;
+  return UIBaseWindow::DefaultButton();
+}
+
+void UIFinishWindow::OnCancel() {
+  if (Engine::Button* close = m_CloseButton.Get(); close && close->IsInteractable()) close->Click();
+}
+
 void UIFinishWindow::OnClickClose() {
   Hide(false);
   Framework::FrameworkManager* driver = Framework::FrameworkManager::Instance();

@@ -33,6 +33,10 @@ class UIFinishWindow : public UIBaseWindow {
   /// Opens the window (closing the one before), removes the previous game's flying coins, sets the
   /// title and starts the reward animation, which credits the reward to the wallet.
   void Show(bool silent) override;
+  /// "Submit" with nothing focused: Next after a win, Restart after a loss.
+  Engine::Button* DefaultButton() const override;
+  /// "Cancel": Close.
+  void OnCancel() override;
 
   void Awake() override;
   void OnDestroy() override;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Template.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "toolkit/TransformExtensions.h"
 #include "ui/GiftData.h"
@@ -11,20 +12,16 @@
 namespace Framework::UI {
 
 void UIGiftListPopup::Awake() {
-  m_IsOpened = true;
-  if (auto* rect = GetComponent<Engine::RectTransform>()) rect->SetAnchoredPosition({0, 0});
+  UIBaseWindow::Awake();
+  if (Engine::Button* b = m_CloseButton.Get()) b->onClick.Add({this, &UIGiftListPopup::OnClose});
+  if (Engine::Button* b = m_Backdrop.Get()) b->onClick.Add({this, &UIGiftListPopup::OnClose});
   Hide();
   BuildList();
 }
 
-void UIGiftListPopup::Show() {
-  m_IsOpened = true;
-  gameObject()->SetActive(true);
-}
-
-void UIGiftListPopup::Hide() {
-  m_IsOpened = false;
-  gameObject()->SetActive(false);
+void UIGiftListPopup::OnDestroy() {
+  if (Engine::Button* b = m_CloseButton.Get()) b->onClick.Remove({this, &UIGiftListPopup::OnClose});
+  if (Engine::Button* b = m_Backdrop.Get()) b->onClick.Remove({this, &UIGiftListPopup::OnClose});
 }
 
 void UIGiftListPopup::BuildList() {

@@ -1,11 +1,19 @@
 #include "ui/UIManager.h"
 
+#include "character/PlayerCharacter.h"
+#include "character/PlayerInput.h"
+#include "engine/core/Application.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "toolkit/EventHandler.h"
+#include "framework/FrameworkManager.h"
+#include "framework/GameMatch.h"
+#include "ui/UIBaseWindow.h"
 #include "ui/UIMenuWindow.h"
+#include "ui/UIPauseWindow.h"
+#include "ui/UIWindowManager.h"
 
 namespace Framework::UI {
 
@@ -52,27 +60,64 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::Start() {
+  m_FocusLosses = Engine::Application::focusLossCount();
   SetActive(m_Input, false);
   if (UIMenuWindow* menu = m_MenuWindow.Get()) menu->Show(false);
   SetActive(m_GameUI, false);
 }
 
-void UIManager::OnMatchWillStart() { SetActive(m_MenuUI, false); }
+void UIManager::OnMatchWillStart() {
+  // The menu's popups (the gift list) never outlive the menu.
+  if (UIWindowManager* windows = UIWindowManager::Instance()) windows->ClosePopups();
+  SetActive(m_MenuUI, false);
+}
 
 void UIManager::OnMatchStarted() {
   if (UIMenuWindow* menu = m_MenuWindow.Get()) menu->Hide(false);
   SetActive(m_Input, true);
   SetActive(m_GameUI, true);
-  // Mouse look while playing; a free cursor again in the menus.
-  Engine::Input::SetCursorLocked(true);
+  m_MatchRunning = true;
+  // A focus lost during the load is not this match's.
+  m_FocusLosses = Engine::Application::focusLossCount();
 }
 
 void UIManager::OnMatchEnded(Framework::GameMatch::GameMatchResult result) {
+  m_MatchRunning = false;
+  if (UIPauseWindow* pause = m_PauseWindow.Get(); pause && pause->IsPaused()) pause->Resume();
+  BlockPlayerInput(false);
   SetActive(m_GameUI, false);
   SetActive(m_MenuUI, true);
   SetActive(m_Input, false);
   Engine::Input::SetCursorLocked(false);
   if (UIMenuWindow* menu = m_MenuWindow.Get()) menu->Show(false);
+}
+
+void UIManager::Update() {
+  UIWindowManager* windows = UIWindowManager::Instance();
+  const bool windowOnTop = windows && windows->HandleNavigation();
+  const uint32_t losses = Engine::Application::focusLossCount();
+  const bool focusLost = losses != m_FocusLosses;
+  m_FocusLosses = losses;
+  UIPauseWindow* pause = m_PauseWindow.Get();
+  bool paused = windowOnTop;
+  if (m_MatchRunning && !windowOnTop && pause && (focusLost || Engine::Input::GetButtonDown("Pause"))) {
+    pause->Show(false);
+    paused = true;
+  }
+  // Mouse look only while playing with nothing over the match; Alt or the middle button frees the
+  // cursor for the HUD's buttons without stopping the character.
+  const bool locked = m_MatchRunning && !paused && !Engine::Input::GetButton("FreeCursor");
+  Engine::Input::SetCursorLocked(locked);
+  if (m_MatchRunning) BlockPlayerInput(paused);
+}
+
+void UIManager::BlockPlayerInput(bool blocked) {
+  Framework::FrameworkManager* driver = Framework::FrameworkManager::Instance();
+  Framework::GameMatch* match = driver ? driver->CurrentMatch() : nullptr;
+  Controller::Character::PlayerCharacter* player = match ? match->GetLocalPlayer() : nullptr;
+  if (!player) return;
+  for (Controller::Character::PlayerInput* input : player->GetComponents<Controller::Character::PlayerInput>())
+    input->SetBlockedByUi(blocked);
 }
 
 void UIManager::DoShake(Engine::Transform* target) {

@@ -8,6 +8,14 @@
 //   "OnMatchWillStart"       menu layer off (the load screen covers the map load)
 //   "OnMatchStarted"         menu window hidden, input and in-match layer on
 //   "OnMatchEnded"           in-match layer off, menu layer on, input off, menu window shown
+//
+// Each frame it also decides who has the keyboard, the mouse and the gamepad (Update):
+//   - a window or popup is on top (the menu, the finish window, the pause menu, settings, the gift
+//     list): the cursor is free, the window has the keys (UIWindowManager::HandleNavigation), and the
+//     player's character takes no input;
+//   - a match is being played with nothing on top: the cursor is locked for looking around, except
+//     while "FreeCursor" (Alt, the middle mouse button) is held, so the HUD's buttons can be clicked;
+//     "Pause" (Escape, Start) or the window losing focus opens the pause menu.
 #include "engine/core/Object.h"
 #include "framework/GameFinish.h"
 #include "framework/GameMatch.h"
@@ -22,6 +30,7 @@ namespace Framework::UI {
 class LoadScreen;
 class UICoins;
 class UIMenuWindow;
+class UIPauseWindow;
 namespace Shop {
 class UIShopWindow;
 }
@@ -60,8 +69,13 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   /// Null until the chat window is part of the game.
   Chatting::UIChat* ChatUI() const { return m_ChatUI.Get(); }
 
+  /// A match has started and not yet ended (the in-match layer is up).
+  bool MatchRunning() const { return m_MatchRunning; }
+  UIPauseWindow* PauseWindow() const { return m_PauseWindow.Get(); }
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   /// The on-screen input controls; active only while a match runs. Set in the editor.
@@ -80,6 +94,8 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   Engine::Ref<Framework::Chatting::FakeChat> m_FakeChat;
   /// Optional (the chat window joins later): not read from data yet, null.
   Engine::Ref<Chatting::UIChat> m_ChatUI;
+  /// The pause menu of the in-match layer. Set in the editor; without it Escape does not pause.
+  Engine::Ref<UIPauseWindow> m_PauseWindow;
 
  private:
   void OnMatchPaused(bool isPaused) {}
@@ -88,6 +104,11 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   void OnMatchEnded(Framework::GameMatch::GameMatchResult result);
   void OnGameFinished(Framework::GameFinish finishType) {}
 
+  /// Holds or frees the local player's input (a window over the match holds it).
+  void BlockPlayerInput(bool blocked);
+
+  bool m_MatchRunning = false;
+  uint32_t m_FocusLosses = 0;
   static inline Engine::Ref<UIManager> s_Woken;
 };
 

@@ -8,6 +8,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/UIControlsText.h"
+#include "ui/UIKeyBindingRow.h"
+#include "ui/UIKeyBindingsPanel.h"
+#include "ui/UISliderValue.h"
+#include "ui/UIWindowManager.h"
 
 namespace Framework::UI {
 
@@ -77,12 +82,18 @@ void UISettingsWindow::Connect(bool add) {
 
 void UISettingsWindow::Show(bool silent) {
   Refresh();
+  UIWindowManager* windows = UIWindowManager::Instance();
+  UIBaseWindow* from = windows ? windows->CurrentWindow() : nullptr;
+  if (from != this) m_OpenedFrom = from && from->IsOpened() ? from : nullptr;
   UIBaseWindow::Show(silent);
 }
 
 void UISettingsWindow::OnClickClose() {
   Hide(false);
-  if (UIBaseWindow* back = m_ReturnWindow.Get()) back->Show(false);
+  UIBaseWindow* back = m_OpenedFrom.Get();
+  m_OpenedFrom = nullptr;
+  if (!back) back = m_ReturnWindow.Get();
+  if (back) back->Show(false);
 }
 
 void UISettingsWindow::Refresh() {
@@ -112,6 +123,20 @@ void UISettingsWindow::Changed(Option option, float value) {
 void RegisterSettingsTypes() {
   using Engine::TypeRegistry;
   TypeRegistry::Register<GameSettings>(GameSettings::kFullTypeName);
+  TypeRegistry::Register<UISliderValue>("Framework.UI.UISliderValue")
+      .Field("m_Slider", &UISliderValue::m_Slider)
+      .Field("m_Text", &UISliderValue::m_Text)
+      .Field("m_Format", &UISliderValue::m_Format)
+      .Field("m_MinText", &UISliderValue::m_MinText);
+  TypeRegistry::Register<UIKeyBindingRow>("Framework.UI.UIKeyBindingRow")
+      .Field("m_Binding", &UIKeyBindingRow::m_Binding)
+      .Field("m_Button", &UIKeyBindingRow::m_Button)
+      .Field("m_KeysText", &UIKeyBindingRow::m_KeysText);
+  TypeRegistry::Register<UIKeyBindingsPanel>("Framework.UI.UIKeyBindingsPanel")
+      .Field("m_ResetButton", &UIKeyBindingsPanel::m_ResetButton);
+  TypeRegistry::Register<UIControlsText>("Framework.UI.UIControlsText")
+      .Field("m_OneEntryPerLine", &UIControlsText::m_OneEntryPerLine)
+      .Field("m_FirstFloorOnly", &UIControlsText::m_FirstFloorOnly);
   TypeRegistry::Register<UISettingsWindow>("Framework.UI.UISettingsWindow")
       .Base<UIBaseWindow>()
       .Field("m_MasterVolume", &UISettingsWindow::m_MasterVolume)

@@ -34,7 +34,8 @@ class UISettingsWindow : public UIBaseWindow {
   /// The menu's button that opens this window.
   Engine::Ref<Engine::Button> m_OpenButton;
   Engine::Ref<Engine::Button> m_CloseButton;
-  /// Shown again when the window closes (the menu window).
+  /// Shown again when the window closes, unless it was opened from another window (the pause menu),
+  /// which then comes back instead.
   Engine::Ref<UIBaseWindow> m_ReturnWindow;
 
   /// Opens the window with every control showing the stored value.
@@ -61,6 +62,8 @@ class UISettingsWindow : public UIBaseWindow {
   /// Stores and applies; the control then shows the value kept (a clamped frame cap).
   void Changed(GameSettings::Option option, float value);
   void Connect(bool add);
+
+  Engine::Ref<UIBaseWindow> m_OpenedFrom;
 };
 
 }  // namespace Framework::UI

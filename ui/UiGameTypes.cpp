@@ -31,6 +31,7 @@
 #include "ui/UIInputElement.h"
 #include "ui/UIInteractButton.h"
 #include "ui/UIManager.h"
+#include "ui/UIPauseWindow.h"
 #include "ui/UIMenuWindow.h"
 #include "ui/UINicknameInput.h"
 #include "ui/UIPowerUpButton.h"
@@ -55,9 +56,19 @@ void RegisterUiGameTypes() {
       .Field("m_MenuUI", &UIManager::m_MenuUI)
       .Field("m_LoadScreen", &UIManager::m_LoadScreen)
       .Field("m_MenuWindow", &UIManager::m_MenuWindow)
-      .Field("m_CoinsUI", &UIManager::m_CoinsUI);
+      .Field("m_CoinsUI", &UIManager::m_CoinsUI)
+      .Field("m_PauseWindow", &UIManager::m_PauseWindow);
   TypeRegistry::Register<UIWindowManager>("Framework.UI.UIWindowManager");
-  TypeRegistry::Register<UIBaseWindow>("Framework.UI.UIBaseWindow");
+  TypeRegistry::Register<UIBaseWindow>("Framework.UI.UIBaseWindow")
+      .Field("m_DefaultButton", &UIBaseWindow::m_DefaultButton)
+      .Field("m_CancelButton", &UIBaseWindow::m_CancelButton)
+      .Field("m_NavigationRoot", &UIBaseWindow::m_NavigationRoot);
+  TypeRegistry::Register<UIPauseWindow>("Framework.UI.UIPauseWindow")
+      .Base<UIBaseWindow>()
+      .Field("m_ResumeButton", &UIPauseWindow::m_ResumeButton)
+      .Field("m_SettingsButton", &UIPauseWindow::m_SettingsButton)
+      .Field("m_ExitButton", &UIPauseWindow::m_ExitButton)
+      .Field("m_SettingsWindow", &UIPauseWindow::m_SettingsWindow);
   TypeRegistry::Register<UIMenuWindow>("Framework.UI.UIMenuWindow").Base<UIBaseWindow>();
   TypeRegistry::Register<UIFinishWindow>("Framework.UI.UIFinishWindow")
       .Base<UIBaseWindow>()
@@ -91,6 +102,9 @@ void RegisterUiGameTypes() {
       .Field("m_Time", &GiftData::m_Time);
   TypeRegistry::Register<CoinsGift>("Framework.UI.CoinsGift").Base<GiftData>().Field("m_Amount", &CoinsGift::m_Amount);
   TypeRegistry::Register<UIGiftListPopup>("Framework.UI.UIGiftListPopup")
+      .Base<UIBaseWindow>()
+      .Field("m_CloseButton", &UIGiftListPopup::m_CloseButton)
+      .Field("m_Backdrop", &UIGiftListPopup::m_Backdrop)
       .Field("m_Gifts", &UIGiftListPopup::m_Gifts)
       .Field("m_ItemPrefab", &UIGiftListPopup::m_ItemPrefab)
       .Field("m_Content", &UIGiftListPopup::m_Content);

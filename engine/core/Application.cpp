@@ -17,6 +17,8 @@ struct AppState {
   bool initialized = false;
   bool playing = false;
   bool quitRequested = false;
+  bool focused = true;
+  uint32_t focusLosses = 0;
   int targetFrameRate = -1;
   std::vector<std::string> args;
   std::vector<std::shared_ptr<EngineSystem>> systems;
@@ -52,6 +54,8 @@ void Application::Initialize(const ApplicationOptions& options) {
   a.initialized = true;
   a.playing = true;
   a.quitRequested = false;
+  a.focused = true;
+  a.focusLosses = 0;
   a.haveLastTick = false;
   a.fixedAccumulator = 0;
   Time::Reset();
@@ -138,6 +142,14 @@ bool Application::isBatchMode() { return A().options.headless; }
 bool Application::isPlaying() { return A().playing; }
 bool Application::quitRequested() { return A().quitRequested; }
 void Application::Quit() { A().quitRequested = true; }
+bool Application::isFocused() { return A().focused; }
+uint32_t Application::focusLossCount() { return A().focusLosses; }
+
+void Application::SetFocused(bool focused) {
+  AppState& a = A();
+  if (a.focused && !focused) ++a.focusLosses;
+  a.focused = focused;
+}
 int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
 const std::vector<std::string>& Application::commandLineArgs() { return A().args; }

@@ -4,6 +4,7 @@
 //   Update → coroutines → engine systems' after-update → LateUpdate → scene-load step → render →
 //   end-of-frame destroys → end of frame (store commit).
 // Engine subsystems (physics, navigation, rendering, audio, settings) plug in as EngineSystems.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,13 @@ class Application {
   /// Set by Quit(); the app's loop ends after the current frame.
   static bool quitRequested();
   static void Quit();
+  /// Whether the game's window has the player's attention (true headless). The devices set it when the
+  /// window loses or regains focus, or the app goes to the background and back.
+  static bool isFocused();
+  static void SetFocused(bool focused);
+  /// How many times the focus has been lost since the start: a screen that pauses on focus loss
+  /// compares it with the count it saw last, so a loss and a regain between two of its frames count.
+  static uint32_t focusLossCount();
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
   static const std::vector<std::string>& commandLineArgs();

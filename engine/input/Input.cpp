@@ -25,6 +25,8 @@ struct State {
   std::vector<uint8_t> held, wasHeld; // parallel to bindings.buttons
   std::vector<std::string> reported;  // unknown names already logged
   bool cursorLocked = false;
+  Input::Device lastDevice = Input::Device::KeyboardMouse;
+  uint32_t bindingsVersion = 0;
 
   void Resize() {
     axes.assign(bindings.axes.size(), AxisState{});
@@ -68,6 +70,17 @@ int ButtonIndex(std::string_view name) {
 
 bool AnyHeld(const DeviceState& d, const std::vector<KeyCode>& keys) {
   return std::any_of(keys.begin(), keys.end(), [&](KeyCode k) { return d.Key(k); });
+}
+
+// Which device spoke last: presses and clear motion only, so a resting stick's drift or a mouse left
+// alone does not flip what the screens name.
+void NoteDevice(State& s) {
+  const bool keys = (s.now.keys & ~s.prev.keys).any() || (s.now.mouseButtons & ~s.prev.mouseButtons).any() ||
+                    s.now.mouseDelta != Vector2(0, 0);
+  bool pad = (s.now.gamepadButtons & ~s.prev.gamepadButtons).any();
+  for (float v : s.now.gamepadAxes) pad = pad || std::abs(v) > 0.5f;
+  if (pad) s.lastDevice = Input::Device::Gamepad;
+  else if (keys) s.lastDevice = Input::Device::KeyboardMouse;
 }
 
 float Largest(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
@@ -193,11 +206,24 @@ void Input::ResetInputAxes() {
 void Input::SetCursorLocked(bool locked) { S().cursorLocked = locked; }
 bool Input::cursorLocked() { return S().cursorLocked; }
 
+Input::Device Input::lastDevice() { return S().lastDevice; }
+uint32_t Input::bindingsVersion() { return S().bindingsVersion; }
+
+std::optional<KeyCode> Input::FirstKeyDown() {
+  const State& s = S();
+  const auto pressed = s.now.keys & ~s.prev.keys;
+  if (pressed.none()) return std::nullopt;
+  for (int k = 1; k < static_cast<int>(KeyCode::Mouse0); ++k)
+    if (pressed.test(static_cast<size_t>(k))) return static_cast<KeyCode>(k);
+  return std::nullopt;
+}
+
 void Input::SetBindings(InputBindings bindings) {
   State& s = S();
   s.bindings = std::move(bindings);
   s.reported.clear();
   s.Resize();
+  ++s.bindingsVersion;
 }
 
 const InputBindings& Input::bindings() { return S().bindings; }
@@ -233,6 +259,7 @@ void Input::BeginFrame(float unscaledDelta) {
     s.now.SetKey(key, down);
   }
   if (s.now.hasMousePosition) s.lastMousePosition = s.now.mousePosition;
+  NoteDevice(s);
 
   for (size_t i = 0; i < s.axes.size(); ++i) EvaluateAxis(s.bindings.axes[i], s.axes[i], dt);
   for (size_t i = 0; i < s.held.size(); ++i) {
@@ -244,8 +271,10 @@ void Input::BeginFrame(float unscaledDelta) {
 
 void Input::Reset() {
   State& s = S();
+  const uint32_t version = s.bindingsVersion;
   s = State{};
   s.Resize();
+  s.bindingsVersion = version + 1;
 }
 
 static float FiniteScale(float scale) { return std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }

@@ -8,7 +8,9 @@
 // `gravity` per second); GetAxisRaw gives -1, 0 or 1 for keys. Mouse, gamepad and scripted values are
 // the same in both. When several inputs drive one axis the one of largest magnitude wins.
 // Asking for a name the bindings do not define logs an error (once per name) and reads 0 / false.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,17 @@ class Input {
   /// Headless runs keep the flag only. The device sources apply it at their next poll.
   static void SetCursorLocked(bool locked);
   static bool cursorLocked();
+
+  /// The kind of device the player used last: a key or a mouse button going down, or the mouse moving,
+  /// is the keyboard and mouse; a gamepad button going down or a stick pushed past half way is the
+  /// gamepad. Screens that name controls show that device's (keys, or the pad's buttons).
+  enum class Device : uint8_t { KeyboardMouse, Gamepad };
+  static Device lastDevice();
+  /// The first key (in KeyCode order) that went down this frame, or nothing; mouse buttons are not
+  /// keys here (a key being rebound is typed).
+  static std::optional<KeyCode> FirstKeyDown();
+  /// Changes whenever the bindings are replaced (screens that list the controls redraw then).
+  static uint32_t bindingsVersion();
 
   // --- Setup.
   /// Replaces the bindings (keeps the sources and the current key state).

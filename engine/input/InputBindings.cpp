@@ -214,6 +214,13 @@ InputBindings InputBindings::Defaults() {
   button("Pause", {K::Escape}, {}, {G::Start});
   button("Submit", {K::Return, K::KeypadEnter}, {}, {G::A});
   button("Cancel", {K::Escape}, {}, {G::B});
+  // Moving the focus in windows (the movement axes move it too), and the cursor held free while playing.
+  button("MenuUp", {K::UpArrow}, {}, {G::DPadUp});
+  button("MenuDown", {K::DownArrow}, {}, {G::DPadDown});
+  button("MenuLeft", {K::LeftArrow}, {}, {G::DPadLeft});
+  button("MenuRight", {K::RightArrow}, {}, {G::DPadRight});
+  button("MenuNext", {K::Tab}, {}, {});
+  button("FreeCursor", {K::LeftAlt, K::RightAlt}, {2}, {});  // also the middle mouse button
   return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@ struct Registry {
   std::vector<Selectable*> selectables;
   std::vector<HorizontalOrVerticalLayoutGroup*> groups;
   std::vector<Graphic*> scratch;
+  Ref<Selectable> selected;
 };
 
 Registry& R() {
@@ -78,7 +80,10 @@ void UiSystem::RemoveIndexed(std::vector<T*>& v, T* item) {
 }
 
 void UiSystem::Render() { LayoutRebuilder::RebuildDirty(); }
-void UiSystem::Shutdown() { LayoutRebuilder::Clear(); }
+void UiSystem::Shutdown() {
+  LayoutRebuilder::Clear();
+  R().selected = nullptr;
+}
 
 void UiSystem::Register(Canvas* c) {
   auto& v = R().canvases;
@@ -131,5 +136,8 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) {
   }
   return nullptr;
 }
+
+Selectable* UiSystem::selected() { return R().selected.Get(); }
+void UiSystem::SetSelected(Selectable* s) { R().selected = s; }
 
 }  // namespace Engine

@@ -48,6 +48,11 @@ class UiSystem final : public EngineSystem {
   /// The topmost graphic under a screen point that takes pointer hits, or null.
   static Graphic* Raycast(Vector2 screenPoint);
 
+  /// The widget the keyboard or gamepad focus is on (null: none; also once it is destroyed). The UI
+  /// renderer draws a focus mark around it while it can take input.
+  static Selectable* selected();
+  static void SetSelected(Selectable* s);
+
  private:
   // Swap-remove lists: each widget remembers its index (O(1) both ways).
   template <typename T> static void AddIndexed(std::vector<T*>& list, T* item);

@@ -231,9 +231,9 @@ TEST_F(GameSettingsTest, SensitivityScalesTheLookAxesAndInvertFlipsOnlyY) {
 // ---- The window in the start scene ----
 
 inline constexpr const char* kSettingsButton = "UI/MenuUI/MenuWindow/SettingsButton";
-inline constexpr const char* kSettingsWindow = "UI/MenuUI/SettingsWindow";
+inline constexpr const char* kSettingsWindow = "UI/Overlay/SettingsWindow";
 inline constexpr const char* kMenuWindow = "UI/MenuUI/MenuWindow";
-inline constexpr const char* kPanel = "UI/MenuUI/SettingsWindow/Panel/";
+inline constexpr const char* kPanel = "UI/Overlay/SettingsWindow/Panel/";
 
 class SettingsWindowTest : public SettingsFixture {
  protected:
@@ -282,6 +282,8 @@ TEST_F(SettingsWindowTest, ControlsShowTheStoredValuesAndApplyChangesLive) {
   EXPECT_TRUE(ToggleAt("InvertY")->isOn());
   EXPECT_TRUE(ToggleAt("Vsync")->isOn());
   EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "Auto");
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "MusicVolume/Value")->text(), "30 %");
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FieldOfView/Value")->text(), "60\u00b0");
 
   SliderAt("MasterVolume")->SetValue(40);
   EXPECT_FLOAT_EQ(Engine::Audio::masterVolume(), 0.4f);
@@ -299,7 +301,9 @@ TEST_F(SettingsWindowTest, ControlsShowTheStoredValuesAndApplyChangesLive) {
   SliderAt("FrameCap")->SetValue(10);  // below the lowest cap: 30
   EXPECT_EQ(Engine::Application::targetFrameRate(), 30);
   EXPECT_FLOAT_EQ(SliderAt("FrameCap")->value(), 30);
-  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "30");
+  Step();  // every slider's label follows its value within the frame
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "30 fps");
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "MasterVolume/Value")->text(), "40 %");
   EXPECT_EQ(Engine::StoredSettings::GetInt("Settings.FrameCap"), 30);
 
   // A new run of the game starts with what was chosen, and the match's camera gets the field of view.

@@ -121,6 +121,7 @@ void SdlDevices::StartEventFrame() {
 void SdlDevices::FocusChanged(bool focused) {
   if (focused == m_Focused) return;
   m_Focused = focused;
+  Application::SetFocused(focused);
   Audio::SetPaused(!focused);
   if (focused) return;
   m_Touch->ReleaseAll();

@@ -50,6 +50,7 @@ Color TintFor(UiPointerRouter::Visual v) {
 // A slider's filled part of the track and its knob.
 constexpr Color kSliderFill{0.35f, 0.71f, 0.95f, 1};
 constexpr Color kSliderKnob{1, 1, 1, 1};
+constexpr Color kFocusMark{1.0f, 0.84f, 0.16f, 1};  // amber: reads on the game's blues, greens and reds
 
 // Canvas units to screen pixels for an element: its quad's height over its rectangle's.
 float PixelScale(const RectTransform& rt, const Quad& q) {
@@ -233,6 +234,16 @@ void ImGuiUi::Walk(const Transform* t) {
     if (auto* sl = dynamic_cast<Slider*>(c.get()); sl && sl->isActiveAndEnabled()) DrawSlider(*sl);
   for (const Transform* child : t->children()) Walk(child);
   if (clip) m_DrawList->PopClipRect();
+  // The keyboard / gamepad focus: a frame around the focused widget, over its children (its label).
+  if (Selectable* focus = UiSystem::selected(); focus && focus->gameObject() == o && focus->IsInteractable())
+    if (const RectTransform* rt = RectTransform::Find(o)) {
+      const Quad q = UiGeometry::ScreenQuad(*rt, m_ScreenHeight);
+      const float pad = 4, thickness = 5;
+      Color mark = kFocusMark;
+      mark.a *= CanvasGroup::On(o).alpha;
+      m_DrawList->AddRect(ImVec2(q.min().x - pad, q.min().y - pad), ImVec2(q.max().x + pad, q.max().y + pad),
+                          ToU32(mark), 6, 0, thickness);
+    }
 }
 
 void ImGuiUi::DrawSlider(const Slider& slider) {

@@ -1,0 +1,317 @@
+// A newcomer's first minutes at the window, scripted: the whole game boots in a real window (a virtual
+// display in CI), and the session clicks and types through SDL's own event queue, the way the window's
+// events reach the game, while screenshots are taken at each step:
+//
+//   01-menu         the menu                       click START
+//   02-floor        a floor being played            hold W (the character walks), Escape
+//   03-pause        the pause menu, time stopped    click RESUME; the window loses focus: paused again
+//   04-finish       the countdown ran out           keys held do nothing; click RESTART
+//   05-restarted    a new floor                     Escape, click SETTINGS
+//   06-settings     the settings window             click the Invert Y toggle
+//   07-settings-on  the toggle shows it is on       close, resume
+//
+// The pictures are checked where they must differ between steps (the START button, the pause panel,
+// the finish window, the toggle's box), and they are kept in $LIFT_SESSION_SHOTS for a person to look at.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <stb_image.h>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "character/PlayerCharacter.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/AssetIO.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "framework/FrameworkManager.h"
+#include "framework/GameMatch.h"
+#include "tests/support/GameTestSupport.h"
+#include "ui/GameSettings.h"
+#include "ui/UIBaseWindow.h"
+#include "ui/UIManager.h"
+#include "ui/UIPauseWindow.h"
+
+namespace {
+namespace fs = std::filesystem;
+using Framework::UI::GameSettings;
+
+constexpr float kFrame = 1.0f / 20.0f;  // game time per frame: the countdown ends in a few hundred frames
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  /// Mean colour of a rectangle in screen pixels (origin bottom-left), 0..255 per channel.
+  Engine::Vector3 Mean(Engine::Vector2 lo, Engine::Vector2 hi) const {
+    Engine::Vector3 sum(0);
+    int n = 0;
+    for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+      for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+        if (x < 0 || y < 0 || x >= width || y >= height) continue;
+        const unsigned char* p = &rgb[(static_cast<size_t>(height - 1 - y) * width + x) * 3];
+        sum += Engine::Vector3(p[0], p[1], p[2]);
+        ++n;
+      }
+    return n ? sum / static_cast<float>(n) : sum;
+  }
+};
+
+Picture Read(const fs::path& png) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(png.c_str(), &p.width, &p.height, &channels, 3);
+  if (data) p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+float Distance(Engine::Vector3 a, Engine::Vector3 b) { return glm::length(a - b); }
+
+class WindowSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs this under xvfb-run)";
+    Lift::Testing::ResetGameStatics(Lift::Testing::StoredSettingsReset::Delete);
+    const char* shots = std::getenv("LIFT_SESSION_SHOTS");
+    shotDir = shots ? fs::path(shots) : fs::temp_directory_path() / ("lift-session-" + std::to_string(getpid()));
+    fs::remove_all(shotDir);
+    fs::create_directories(shotDir);
+    options.dataDir = (shotDir / "data").string();
+    options.seed = 3;
+    Engine::AssetIO::SetRoot(Lift::Testing::GameAssetsRoot());
+    game = std::make_unique<Lift::Game>(options);
+    ASSERT_TRUE(game->Boot());
+    if (!Engine::Window::current()) GTEST_SKIP() << "no window could be opened";
+  }
+  void TearDown() override {
+    if (game) game->Shutdown();
+    game.reset();
+    Lift::Testing::ResetGameStatics(Lift::Testing::StoredSettingsReset::Keep);
+  }
+
+  void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) Engine::Application::Tick(kFrame);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Frames();
+    }
+    return done();
+  }
+
+  static Engine::SceneObject* Find(const std::string& path) {
+    const size_t slash = path.find('/');
+    for (Engine::Scene* scene : Engine::SceneManager::LoadedScenes())
+      for (Engine::SceneObject* root : scene->GetRootGameObjects()) {
+        if (root->name() != path.substr(0, slash)) continue;
+        if (slash == std::string::npos) return root;
+        if (Engine::Transform* t = root->transform()->Find(std::string_view(path).substr(slash + 1))) return t->gameObject();
+      }
+    return nullptr;
+  }
+  /// A UI element's centre in the window's coordinates (points from the top-left, as SDL reports them).
+  static SDL_Point WindowPointOf(const std::string& path) {
+    Engine::SceneObject* o = Find(path);
+    Engine::RectTransform* rt = o ? Engine::RectTransform::Find(o) : nullptr;
+    EXPECT_TRUE(rt) << path;
+    if (!rt) return {0, 0};
+    Engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    const int h = Engine::Window::current()->height();
+    return {static_cast<int>((c[0].x + c[2].x) / 2), h - static_cast<int>((c[0].y + c[2].y) / 2)};
+  }
+  /// The element's rectangle on screen (pixels from the bottom-left), for reading a screenshot there.
+  static std::pair<Engine::Vector2, Engine::Vector2> ScreenRectOf(const std::string& path) {
+    Engine::RectTransform* rt = Engine::RectTransform::Find(Find(path));
+    Engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    return {{c[0].x, c[0].y}, {c[2].x, c[2].y}};
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  /// A left click as the window reports one: the pointer moves there, the button goes down, then up.
+  void Click(const std::string& path) {
+    const SDL_Point at = WindowPointOf(path);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = at.x;
+    e.motion.y = at.y;
+    Push(e);
+    Frames();
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = at.x;
+    e.button.y = at.y;
+    Push(e);
+    Frames();
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Push(e);
+    Frames();
+  }
+  void Key(SDL_Scancode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    Push(e);
+  }
+  void Tap(SDL_Scancode key) {
+    Key(key, true);
+    Frames();
+    Key(key, false);
+    Frames();
+  }
+  void Focus(bool focused) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.windowID = SDL_GetWindowID(Engine::Window::current()->sdlWindow());
+    Push(e);
+    Frames();
+  }
+  Picture Shot(const std::string& name) {
+    const fs::path png = shotDir / (name + ".png");
+    Engine::Screenshot::Capture(png.string());
+    Frames();
+    EXPECT_EQ(Engine::Screenshot::lastResult(), Engine::Screenshot::Result::Written) << png;
+    return Read(png);
+  }
+
+  static Framework::GameMatch* Match() {
+    auto* driver = Framework::FrameworkManager::Instance();
+    return driver ? driver->CurrentMatch() : nullptr;
+  }
+  static bool Shown(const std::string& path) {
+    Engine::SceneObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  static Engine::Vector3 PlayerPosition() {
+    Framework::GameMatch* m = Match();
+    auto* player = m ? m->GetLocalPlayer() : nullptr;
+    return player ? player->transform()->position() : Engine::Vector3(0);
+  }
+
+  Lift::CommandLine options;
+  std::unique_ptr<Lift::Game> game;
+  fs::path shotDir;
+};
+
+TEST_F(WindowSession, ANewcomerPlaysRestartsPausesAndChangesASetting) {
+  const std::string start = "UI/MenuUI/MenuWindow/StartButton";
+  const std::string pausePanel = "UI/GameUI/PauseWindow/Panel";
+  const std::string finish = "UI/GameUI/FinishWindow";
+  const std::string invertY = "UI/Overlay/SettingsWindow/Panel/InvertY/Toggle";
+  auto* ui = Framework::UI::UIManager::Instance();
+  ASSERT_TRUE(ui);
+
+  Frames(10);
+  const Picture menu = Shot("01-menu");
+  EXPECT_FALSE(Engine::Input::cursorLocked()) << "the menu has a free cursor";
+
+  // START by a click: a floor starts, and looking around locks the cursor.
+  Click(start);
+  ASSERT_TRUE(FramesUntil([] { return Match() && Match()->IsActive(); }, 600)) << "START did not start a floor";
+  Frames(20);
+  EXPECT_TRUE(Engine::Input::cursorLocked()) << "playing looks around with the mouse";
+  const Engine::Vector3 before = PlayerPosition();
+  Key(SDL_SCANCODE_W, true);
+  Frames(20);
+  Key(SDL_SCANCODE_W, false);
+  Frames(5);
+  EXPECT_GT(glm::length(PlayerPosition() - before), 0.3f) << "W walks the character";
+  const Picture floor = Shot("02-floor");
+  const auto [startLo, startHi] = ScreenRectOf(start);
+  EXPECT_GT(Distance(menu.Mean(startLo, startHi), floor.Mean(startLo, startHi)), 20.0f)
+      << "the START button is not on the floor's picture";
+
+  // Escape: the pause menu, game time stopped, the cursor free.
+  Tap(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(Shown(pausePanel)) << "Escape did not open the pause menu";
+  const float pausedAt = Engine::Time::time();
+  Frames(20);
+  EXPECT_EQ(Engine::Time::time(), pausedAt) << "game time runs on in the pause menu";
+  EXPECT_FALSE(Engine::Input::cursorLocked());
+  const Picture paused = Shot("03-pause");
+  const auto [panelLo, panelHi] = ScreenRectOf(pausePanel);
+  EXPECT_GT(Distance(floor.Mean(panelLo, panelHi), paused.Mean(panelLo, panelHi)), 20.0f)
+      << "the pause panel does not show";
+  Click("UI/GameUI/PauseWindow/Panel/ResumeButton");
+  EXPECT_FALSE(Shown(pausePanel)) << "RESUME did not close the pause menu";
+  Frames(5);
+  EXPECT_GT(Engine::Time::time(), pausedAt) << "time does not run again after RESUME";
+  EXPECT_TRUE(Engine::Input::cursorLocked());
+
+  // The window loses focus: paused; back, and resumed by Escape.
+  Focus(false);
+  Frames(2);
+  EXPECT_TRUE(Shown(pausePanel)) << "losing focus did not pause the game";
+  Focus(true);
+  Tap(SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(Shown(pausePanel)) << "Escape did not resume";
+
+  // The countdown runs out: the finish window, with a free cursor and a character that stays put.
+  ASSERT_TRUE(FramesUntil([&] { return Shown(finish); }, 3000)) << "the floor did not end";
+  Frames(10);
+  EXPECT_FALSE(Engine::Input::cursorLocked()) << "the finish window's buttons need the cursor";
+  const Engine::Vector3 atFinish = PlayerPosition();
+  Key(SDL_SCANCODE_W, true);
+  Frames(15);
+  Key(SDL_SCANCODE_W, false);
+  Frames(2);
+  EXPECT_LT(glm::length(PlayerPosition() - atFinish), 0.05f) << "the character walks behind the finish window";
+  const Picture finished = Shot("04-finish");
+  const auto [finishLo, finishHi] = ScreenRectOf(finish);
+  EXPECT_GT(Distance(paused.Mean(finishLo, finishHi), finished.Mean(finishLo, finishHi)), 10.0f);
+
+  // RESTART by a click: a new floor starts.
+  Framework::GameMatch* ended = Match();
+  Click(finish + "/RestartButton");
+  ASSERT_TRUE(FramesUntil([&] { return Match() && Match() != ended && Match()->IsActive(); }, 600))
+      << "RESTART did not start a new floor";
+  EXPECT_FALSE(Shown(finish));
+  Frames(20);
+  const Picture restarted = Shot("05-restarted");
+  EXPECT_GT(Distance(restarted.Mean(finishLo, finishHi), finished.Mean(finishLo, finishHi)), 10.0f)
+      << "the finish window still shows on the new floor";
+
+  // Pause, Settings, the Invert Y toggle clicked: its box shows the change.
+  Tap(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(Shown(pausePanel));
+  Click("UI/GameUI/PauseWindow/Panel/SettingsButton");
+  ASSERT_TRUE(Shown(invertY)) << "SETTINGS did not open the settings window";
+  const bool wasOn = GameSettings::Get(GameSettings::Option::InvertY) != 0;
+  const Picture settingsBefore = Shot(wasOn ? "06-settings-on" : "06-settings-off");
+  Click(invertY);
+  EXPECT_NE(GameSettings::Get(GameSettings::Option::InvertY) != 0, wasOn) << "the toggle did not change the option";
+  const Picture settingsAfter = Shot(wasOn ? "07-settings-off" : "07-settings-on");
+  const auto [toggleLo, toggleHi] = ScreenRectOf(invertY);
+  EXPECT_GT(Distance(settingsBefore.Mean(toggleLo, toggleHi), settingsAfter.Mean(toggleLo, toggleHi)), 20.0f)
+      << "the Invert Y toggle looks the same on and off";
+  Click("UI/Overlay/SettingsWindow/Panel/CloseButton");
+  EXPECT_TRUE(Shown(pausePanel)) << "closing the settings did not come back to the pause menu";
+  EXPECT_EQ(Engine::Time::timeScale(), 0.0f) << "the game ran on while the settings were open";
+  Click("UI/GameUI/PauseWindow/Panel/ResumeButton");
+  EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace
