@@ -314,4 +314,47 @@ TEST_F(WindowSession, ANewcomerPlaysRestartsPausesAndChangesASetting) {
   EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 }
 
+// A gamepad alone, SDL's virtual joystick standing in for a real pad: A on the menu presses START,
+// Start pauses and B resumes, and when the countdown has run out A presses the finish window's
+// default button (Restart after a loss), and a new floor starts.
+TEST_F(WindowSession, APadAlonePlaysFromTheMenuThroughTheFinishWindowToARestart) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Lift test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(index)) << "the virtual pad has no game controller mapping";
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  Frames(5);  // the game opens the pad it was told of
+  auto press = [&](SDL_GameControllerButton button) {
+    SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
+    Frames(2);
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+    Frames(2);
+  };
+
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(FramesUntil([] { return Match() && Match()->IsActive(); }, 600)) << "A on the menu did not start a floor";
+  Frames(10);
+  press(SDL_CONTROLLER_BUTTON_START);
+  EXPECT_TRUE(Shown("UI/GameUI/PauseWindow")) << "Start did not pause";
+  press(SDL_CONTROLLER_BUTTON_B);
+  EXPECT_FALSE(Shown("UI/GameUI/PauseWindow")) << "B did not resume";
+  EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
+
+  EXPECT_TRUE(FramesUntil([] { return Shown("UI/GameUI/FinishWindow"); }, 3000)) << "the floor did not end";
+  Frames(5);
+  Framework::GameMatch* ended = Match();
+  press(SDL_CONTROLLER_BUTTON_A);
+  EXPECT_TRUE(FramesUntil([&] { return Match() && Match() != ended && Match()->IsActive(); }, 600))
+      << "A on the finish window did not restart";
+  Shot("08-pad-restarted");
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+}
+
 }  // namespace

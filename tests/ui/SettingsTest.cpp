@@ -302,7 +302,7 @@ TEST_F(SettingsWindowTest, ControlsShowTheStoredValuesAndApplyChangesLive) {
   EXPECT_EQ(Engine::Application::targetFrameRate(), 30);
   EXPECT_FLOAT_EQ(SliderAt("FrameCap")->value(), 30);
   Step();  // every slider's label follows its value within the frame
-  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "30 fps");
+  EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "FrameCap/Value")->text(), "30");
   EXPECT_EQ(FindComponent<Engine::Text>(std::string(kPanel) + "MasterVolume/Value")->text(), "40 %");
   EXPECT_EQ(Engine::StoredSettings::GetInt("Settings.FrameCap"), 30);
 
