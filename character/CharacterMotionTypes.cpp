@@ -7,6 +7,7 @@
 #include "character/CharacterLocomotion.h"
 #include "character/CharacterLocomotionHandler.h"
 #include "character/DetectObjectBase.h"
+#include "character/Hang.h"
 #include "character/MovementAbilities.h"
 #include "character/MovementType.h"
 #include "character/NavMeshAgentMovement.h"
@@ -97,6 +98,19 @@ void RegisterCharacterMotionTypes() {
       .Field("m_ManualOffMeshLinkName", &NavMeshAgentMovement::m_ManualOffMeshLinkName)
       .Field("m_JumpAcrossManualOffMeshLink", &NavMeshAgentMovement::m_JumpAcrossManualOffMeshLink)
       .Field("m_RotationSpeed", &NavMeshAgentMovement::m_RotationSpeed);
+  TypeRegistry::Register<Hang>("Controller.Character.Hang")
+      .Base<Ability>()
+      .Field("m_CharacterCollider", &Hang::m_CharacterCollider)
+      .Field("m_LayerMask", &Hang::m_LayerMask)
+      .Field("m_ClimbOriginDown", &Hang::m_ClimbOriginDown)
+      .Field("m_EndOffset", &Hang::m_EndOffset)
+      .Field("m_StepHeight", &Hang::m_StepHeight)
+      .Field("m_WallAngleMax", &Hang::m_WallAngleMax)
+      .Field("m_GroundAngleMax", &Hang::m_GroundAngleMax)
+      .Field("m_ClimbHeightMin", &Hang::m_ClimbHeightMin)
+      .Field("m_ClimbHeightMax", &Hang::m_ClimbHeightMax)
+      .Field("m_MoveSpeed", &Hang::m_MoveSpeed)
+      .Field("m_StartPositionOffset", &Hang::m_StartPositionOffset);
   TypeRegistry::Register<CapsuleColliderPositioner>("Controller.Character.CapsuleColliderPositioner")
       .Field("m_FirstEndCapTarget", &CapsuleColliderPositioner::m_FirstEndCapTarget)
       .Field("m_SecondEndCapTarget", &CapsuleColliderPositioner::m_SecondEndCapTarget);

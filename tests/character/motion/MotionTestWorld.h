@@ -11,6 +11,10 @@
 //        +---------------------------------> x      floor top at y = 0, 30 × 30, walls at x = ±12
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +28,10 @@
 #include "character/LayerManager.h"
 #include "character/MovementType.h"
 #include "character/NpcCharacter.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/Resources.h"
+#include "engine/data/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -120,6 +127,63 @@ class MotionWorld : public ::testing::Test {
     Box("Platform", {6, 0.5f, 2.75f + 2.0f}, {4, 1, 4});
     Box("Ledge", {-6, 1, 6}, {4, 2, 4});
     Engine::Physics::SyncTransforms();
+  }
+
+  /// The solid boxes of the map scene Scenes/<scene>.json (unit cubes scaled by their objects) as box
+  /// colliders at their world poses; returns how many.
+  int AddMapBoxes(const std::string& scene) {
+    Engine::Resources::Clear();
+    std::ifstream file(Lift::Testing::GameAssetsRoot() / ("Scenes/" + scene + ".json"));
+    const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
+    int count = 0;
+    if (!json.is_discarded())
+      for (const auto& object : json.value("objects", nlohmann::json::array()))
+        count += AddBoxes(object, Vector3(0), {1, 0, 0, 0}, Vector3(1));
+    Engine::Physics::SyncTransforms();
+    return count;
+  }
+
+  // The map's solid boxes (unit cubes scaled by their objects) as box colliders at their world poses.
+  int AddBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Engine::Quaternion& parentRotation,
+               const Vector3& parentScale) {
+    int count = 0;
+    auto vec = [](const nlohmann::json& v, Vector3 fallback) {
+      return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
+    };
+    const Vector3 scale = parentScale * vec(node.value("scale", nlohmann::json()), Vector3(1));
+    const Vector3 position = parentPosition + parentRotation * (parentScale * vec(node.value("position", nlohmann::json()), Vector3(0)));
+    const Engine::Quaternion rotation = parentRotation * Engine::Euler(vec(node.value("rotation", nlohmann::json()), Vector3(0)));
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+      if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
+      const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
+      Box(node.value("name", "Box"), position + rotation * (scale * center),
+          scale * vec(component.value("m_Size", nlohmann::json()), Vector3(1)), Engine::EulerAngles(rotation));
+      ++count;
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) count += AddBoxes(child, position, rotation, scale);
+    return count;
+  }
+
+  /// An instance of Templates/Characters/<name> at `feet`, facing `yaw`; no error may be logged.
+  TestCharacter Spawn(const std::string& name, const Vector3& feet, float yaw = 0) {
+    Engine::LogCapture log;
+    auto asset = Engine::Resources::Load<Engine::Template>("Templates/Characters/" + name);
+    TestCharacter c;
+    if (!asset) {
+      ADD_FAILURE() << "no template " << name;
+      return c;
+    }
+    c.object = asset->Instantiate(feet, Engine::Euler(0, yaw, 0));
+    world.StepBy(0);  // starts
+    for (const auto& entry : log.Entries())
+      if (entry.level == Engine::LogLevel::Error) ADD_FAILURE() << name << ": " << entry.message;
+    c.motor = c.object->GetComponent<CharacterLocomotion>();
+    c.handler = c.object->GetComponent<CharacterLocomotionHandler>();
+    c.abilities = c.object->GetComponent<CharacterAbilities>();
+    c.capsule = c.object->GetComponent<Engine::CapsuleCollider>();
+    c.body = c.object->GetComponent<Engine::Rigidbody>();
+    EXPECT_TRUE(c.motor && c.handler && c.abilities && c.capsule && c.body) << name;
+    return c;
   }
 
   /// A character standing at `position` (the feet), facing `yaw` degrees.

@@ -4,23 +4,19 @@
 // falls off the 2 m ledge.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "character/Hang.h"
 #include "character/MovementAbilities.h"
-#include "engine/core/Log.h"
 #include "engine/data/Resources.h"
-#include "engine/data/Template.h"
 #include "tests/character/motion/MotionTestWorld.h"
 
 namespace MotionTest {
 namespace {
 
 using Controller::Character::Fall;
+using Controller::Character::Hang;
 using Controller::Character::HeightChange;
 using Controller::Character::Jump;
 using Controller::Character::SpeedChange;
@@ -30,56 +26,8 @@ using Stop = Ability::AbilityStopType;
 
 class OfficeTest : public MotionWorld {
  protected:
-  OfficeTest() {
-    Engine::Resources::Clear();
-    std::ifstream file(Lift::Testing::GameAssetsRoot() / "Scenes/Office.json");
-    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
-    if (!scene.is_discarded())
-      for (const auto& object : scene.value("objects", nlohmann::json::array())) AddBoxes(object, Vector3(0), {1, 0, 0, 0}, Vector3(1));
-    Engine::Physics::SyncTransforms();
-  }
+  OfficeTest() { boxes = AddMapBoxes("Office"); }
   ~OfficeTest() override { Engine::Resources::Clear(); }
-
-  // The map's solid boxes (unit cubes scaled by their objects) as box colliders at their world poses.
-  void AddBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Engine::Quaternion& parentRotation,
-                const Vector3& parentScale) {
-    auto vec = [](const nlohmann::json& v, Vector3 fallback) {
-      return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
-    };
-    const Vector3 scale = parentScale * vec(node.value("scale", nlohmann::json()), Vector3(1));
-    const Vector3 position = parentPosition + parentRotation * (parentScale * vec(node.value("position", nlohmann::json()), Vector3(0)));
-    const Engine::Quaternion rotation = parentRotation * Engine::Euler(vec(node.value("rotation", nlohmann::json()), Vector3(0)));
-    for (const auto& component : node.value("components", nlohmann::json::array())) {
-      if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
-      const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
-      Box(node.value("name", "Box"), position + rotation * (scale * center),
-          scale * vec(component.value("m_Size", nlohmann::json()), Vector3(1)), Engine::EulerAngles(rotation));
-      ++boxes;
-    }
-    for (const auto& child : node.value("children", nlohmann::json::array())) AddBoxes(child, position, rotation, scale);
-  }
-
-  /// An instance of Templates/Characters/<name> at `feet`, facing `yaw`; no error may be logged.
-  TestCharacter Spawn(const std::string& name, const Vector3& feet, float yaw = 0) {
-    Engine::LogCapture log;
-    auto asset = Engine::Resources::Load<Engine::Template>("Templates/Characters/" + name);
-    TestCharacter c;
-    if (!asset) {
-      ADD_FAILURE() << "no template " << name;
-      return c;
-    }
-    c.object = asset->Instantiate(feet, Engine::Euler(0, yaw, 0));
-    world.StepBy(0);  // starts
-    for (const auto& entry : log.Entries())
-      if (entry.level == Engine::LogLevel::Error) ADD_FAILURE() << name << ": " << entry.message;
-    c.motor = c.object->GetComponent<CharacterLocomotion>();
-    c.handler = c.object->GetComponent<CharacterLocomotionHandler>();
-    c.abilities = c.object->GetComponent<CharacterAbilities>();
-    c.capsule = c.object->GetComponent<Engine::CapsuleCollider>();
-    c.body = c.object->GetComponent<Engine::Rigidbody>();
-    EXPECT_TRUE(c.motor && c.handler && c.abilities && c.capsule && c.body) << name;
-    return c;
-  }
 
   int boxes = 0;
 };
@@ -93,12 +41,14 @@ TEST_F(OfficeTest, TemplatesCarryTheMotorAndTheirAbilitiesInPriorityOrder) {
     std::vector<std::string> inputs;
     int animatorIndex;
   };
-  const std::vector<Row> player = {{"Jump", Start::ButtonDown, Stop::Automatic, {"Jump"}, 1},
+  const std::vector<Row> player = {{"Hang", Start::Automatic, Stop::Manual, {}, 6},
+                                   {"Jump", Start::ButtonDown, Stop::Automatic, {"Jump"}, 1},
                                    {"Fall", Start::Automatic, Stop::Automatic, {}, 2},
                                    {"HeightChange", Start::ButtonDown, Stop::ButtonUp, {"Crouch"}, 3},
                                    {"Sprint", Start::ButtonDownContinuous, Stop::ButtonUp, {"Sprint"}, -1},
                                    {"SpeedChange", Start::Manual, Stop::Manual, {}, -1}};
-  const std::vector<Row> bot = {{"Jump", Start::Manual, Stop::Automatic, {}, 1},
+  const std::vector<Row> bot = {{"Hang", Start::Automatic, Stop::Manual, {}, 6},
+                                {"Jump", Start::Manual, Stop::Automatic, {}, 1},
                                 {"Fall", Start::Automatic, Stop::Automatic, {}, 2},
                                 {"HeightChange", Start::Manual, Stop::Manual, {}, 3},
                                 {"Sprint", Start::Manual, Stop::Manual, {}, -1},
@@ -198,6 +148,28 @@ TEST_F(OfficeTest, CrouchAndSprintFromTheTemplates) {
   c.handler->SetInput(0, 1);
   StepSeconds(1.5f);
   EXPECT_NEAR(glm::length(c.motor->MotorThrottle()), 4 * 0.18f / 0.27f, 1e-2f);
+}
+
+// The player jumps at the 2 m ledge (x -17..-11, z 9.5..14.5), catches it, and the climb clip of the
+// template's animator carries it onto the top, where the clip's event leaves it standing.
+TEST_F(OfficeTest, ThePlayerJumpsAtTheTwoMetreLedgeHangsAndClimbsOnTop) {
+  TestCharacter c = Spawn("Player", {-14, 0, 9.1f});
+  StepFixed(5);
+  Hang* hang = c.Get<Hang>();
+  ASSERT_NE(hang, nullptr);
+  ASSERT_TRUE(c.abilities->TryStartAbility<Jump>());
+  bool hung = false;
+  for (int i = 0; i < 200 && !(hung && !hang->IsActive()); ++i) {
+    StepFixed();
+    hung |= hang->IsActive();
+  }
+  ASSERT_TRUE(hung);
+  EXPECT_FALSE(hang->IsActive());
+  EXPECT_NEAR(c.Position().y, 2.0f, 1e-3f);
+  EXPECT_NEAR(c.Position().z, 9.1f + 0.7f, 0.02f) << "0.2 m past the probe point half a metre ahead";
+  StepSeconds(0.5f);
+  EXPECT_TRUE(c.motor->IsGrounded());
+  EXPECT_NEAR(c.Position().y, 2.0f, 0.03f);
 }
 
 }  // namespace
