@@ -326,7 +326,9 @@ void Autopilot::Plan(const Vector3& from, const Vector3& target) {
   if (found && !path.corners.empty()) {
     for (size_t i = 0; i < path.corners.size(); ++i) {
       m_Corners.push_back(path.corners[i]);
-      m_LinkStarts.push_back(path.IsOffMeshLinkStart(static_cast<int>(i)));
+      // A gap is jumped; a drop is walked off (a jump there only loses time in the air).
+      m_LinkStarts.push_back(path.IsOffMeshLinkStart(static_cast<int>(i)) &&
+                             path.cornerLinks[i].kind != Engine::OffMeshLinkKind::DropDown);
     }
     // The goal itself may lie off the mesh (inside a machine's volume): finish the walk on it.
     if (Horizontal(target - m_Corners.back()) > kCornerReached) {

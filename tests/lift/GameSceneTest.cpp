@@ -67,13 +67,14 @@ TEST_F(GameSceneTest, TheOfficeIsWonFromTheMenuAndPaysItsCoins) {
 
   ASSERT_TRUE(finish->m_NextButton->Click());
   EXPECT_EQ(Framework::Lift::LiftGameData::SavedFloor(), 2);
-  EXPECT_EQ(Framework::SaveManager::SavedMap(), 0) << "one map: the index wraps";
+  EXPECT_EQ(Framework::SaveManager::SavedMap(), 1) << "the next map of the list";
   ASSERT_TRUE(StepUntil(
       [&] {
         Framework::GameMatch* match = Driver()->CurrentMatch();
         return match && match->IsActive();
       },
       10));
+  EXPECT_EQ(Map()->gameObject()->scene()->name(), "Warehouse");
   EXPECT_EQ(Mode()->CompletedTasks(), 0) << "a fresh floor";
 }
 

@@ -1,5 +1,5 @@
 // Writes the game's generated sounds as 16-bit mono WAV files at 22050 Hz: short effects (win, loss,
-// mini-game success and failure, damage, death) and two looping chiptune tunes (menu and map music).
+// mini-game success and failure, damage, death) and looping chiptune tunes (the menu's, the Office's and one for each other floor map).
 // Everything is synthesised here (square, triangle and noise voices with envelopes); the noise comes
 // from a fixed-seed generator, so every run writes the same bytes.
 //
@@ -217,6 +217,9 @@ struct Tune {
   double bpm;
   std::vector<int> melody;  // one note per eighth; 0 = rest
   std::vector<int> bass;    // one note per quarter
+  Wave lead = Wave::Pulse25;
+  double leadVolume = 0.22;
+  bool kick = false;        // a low thump on every beat
 };
 
 std::vector<int16_t> Loop(const Tune& tune, int bars) {
@@ -225,7 +228,7 @@ std::vector<int16_t> Loop(const Tune& tune, int bars) {
   Track track(seconds);
   for (size_t i = 0; i < tune.melody.size(); ++i) {
     if (tune.melody[i] == 0) continue;
-    track.Add({i * eighth, eighth * 0.7, NoteHz(tune.melody[i]), 0, Wave::Pulse25, 0.22, 0.003, 0.05, 0.6,
+    track.Add({i * eighth, eighth * 0.7, NoteHz(tune.melody[i]), 0, tune.lead, tune.leadVolume, 0.003, 0.05, 0.6,
                eighth * 0.25, 0.1});
   }
   for (size_t i = 0; i < tune.bass.size(); ++i)
@@ -233,6 +236,9 @@ std::vector<int16_t> Loop(const Tune& tune, int bars) {
                eighth * 0.4});
   for (int i = 0; i < bars * 8; ++i)
     track.Add({i * eighth, 0.01, 8000, 0, Wave::Noise, (i % 2 == 0) ? 0.08 : 0.04, 0.001, 0.02, 0.0, 0.02});
+  if (tune.kick)
+    for (int i = 0; i < bars * 4; ++i)
+      track.Add({i * 2 * eighth, 0.06, NoteHz(40), NoteHz(28), Wave::Sine, 0.5, 0.002, 0.05, 0.4, 0.05});
   return track.Render(0.7, false);
 }
 
@@ -249,6 +255,33 @@ std::vector<int16_t> MapMusic() {
   Tune tune{128,
             {69, 0, 72, 69, 76, 74, 72, 71, 69, 0, 72, 76, 77, 76, 75, 71},
             {45, 45, 45, 45, 41, 41, 40, 40}};
+  return Loop(tune, 2);
+}
+
+std::vector<int16_t> WarehouseMusic() {
+  // 104 bpm, 2 bars (4.6 s): a heavy D minor riff in square waves over Dm–Dm–Bb–C, with a kick.
+  Tune tune{104,
+            {62, 62, 0, 65, 62, 0, 69, 67, 62, 62, 0, 65, 70, 69, 65, 64},
+            {38, 38, 38, 38, 34, 34, 36, 36},
+            Wave::Square, 0.16, true};
+  return Loop(tune, 2);
+}
+
+std::vector<int16_t> LaboratoryMusic() {
+  // 140 bpm, 2 bars (3.4 s): cool E minor arpeggios in sine tones over Em–C–Am–B.
+  Tune tune{140,
+            {64, 67, 71, 76, 60, 64, 67, 72, 57, 60, 64, 69, 59, 63, 66, 71},
+            {40, 40, 36, 36, 45, 45, 47, 47},
+            Wave::Sine, 0.3};
+  return Loop(tune, 2);
+}
+
+std::vector<int16_t> RooftopMusic() {
+  // 132 bpm, 2 bars (3.6 s): a bright, syncopated G major hook over G–Em–C–D, with a kick.
+  Tune tune{132,
+            {67, 0, 71, 74, 0, 74, 72, 71, 69, 0, 72, 76, 0, 74, 71, 0},
+            {43, 43, 40, 40, 36, 36, 38, 38},
+            Wave::Pulse25, 0.22, true};
   return Loop(tune, 2);
 }
 
@@ -272,7 +305,8 @@ int main(int argc, char** argv) {
   const Output outputs[] = {
       {"Win.wav", Win},           {"Lose.wav", Lose},     {"MiniGameSuccess.wav", MiniGameSuccess},
       {"MiniGameFail.wav", MiniGameFail}, {"Damage.wav", Damage}, {"Death.wav", Death}, {"Push.wav", Push},
-      {"MenuMusic.wav", MenuMusic}, {"MapMusic.wav", MapMusic},
+      {"MenuMusic.wav", MenuMusic}, {"MapMusic.wav", MapMusic}, {"WarehouseMusic.wav", WarehouseMusic},
+      {"LaboratoryMusic.wav", LaboratoryMusic}, {"RooftopMusic.wav", RooftopMusic},
   };
   int failures = 0;
   for (const Output& o : outputs) {

@@ -14,6 +14,7 @@
 #include "character/Hang.h"
 #include "character/MathUtility.h"
 #include "character/MovementAbilities.h"
+#include "engine/data/Resources.h"
 #include "engine/animation/AnimationAsset.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -218,6 +219,47 @@ TEST_F(HangTest, TheClimbAnimationCarriesTheBodyUpAndItsEventEndsOnTopFacingTheW
   EXPECT_TRUE(c.motor->IsGrounded());
   EXPECT_NEAR(c.Position().y, 2.2f, 0.03f);
   EXPECT_FALSE(c.Get<Fall>()->IsActive());
+}
+
+// The Warehouse's 3 m mezzanine (east face at x = -11) with the game's player template: in the air in
+// front of it with the ledge 1.8 and 2.5 m above the feet, the player catches it and the template's
+// climb clip carries it on top; 1.79 and 2.51 m, or a wall faced 6 degrees off, are refused.
+class WarehouseHangTest : public MotionWorld {
+ protected:
+  WarehouseHangTest() { boxes = AddMapBoxes("Warehouse"); }
+  ~WarehouseHangTest() override { Engine::Resources::Clear(); }
+  int boxes = 0;
+};
+
+TEST_F(WarehouseHangTest, ThePlayerCatchesTheMezzanineFromOnePointEightToTwoPointFiveBelowItsTop) {
+  ASSERT_GT(boxes, 40) << "the Warehouse's geometry was not read";
+  constexpr float kTop = 3.0f;
+  struct Case {
+    float height;  // of the ledge above the feet
+    float yaw;     // the wall faces +x: square on is 270
+    bool caught;
+  };
+  const Case cases[] = {{1.79f, 270, false}, {1.8f, 270, true}, {2.5f, 270, true},
+                        {2.51f, 270, false}, {2.2f, 276, false}, {2.2f, 265.5f, true}};
+  float z = 0;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(testing::Message() << row.height << " m, facing " << row.yaw);
+    z += 1.4f;
+    TestCharacter c = Spawn("Player", {-10.6f, kTop - row.height, z}, row.yaw);
+    if (!c.abilities) continue;
+    Hang* hang = c.Get<Hang>();
+    ASSERT_NE(hang, nullptr);
+    ASSERT_FALSE(c.motor->IsGrounded());
+    EXPECT_EQ(hang->CanStartAbility(), row.caught);
+    if (!row.caught) continue;
+    StepFixed();
+    ASSERT_TRUE(hang->IsActive());
+    for (int i = 0; i < 150 && hang->IsActive(); ++i) StepFixed();
+    EXPECT_FALSE(hang->IsActive());
+    EXPECT_NEAR(c.Position().y, kTop, 1e-3f) << "on the mezzanine";
+    EXPECT_LT(c.Position().x, -11.0f) << "past its edge";
+    EXPECT_NEAR(c.handler->Yaw(), 270.0f, 0.1f) << "facing the way it climbed";
+  }
 }
 
 }  // namespace
