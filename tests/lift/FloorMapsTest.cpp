@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/NpcEnemyAgent.h"
 #include "app/Autopilot.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
@@ -271,8 +272,11 @@ TEST_P(FloorMapsTest, UnderEveryHoleIsTheCatchFloor) {
 }
 
 // The bots' work behaviour is not in the game yet: here two bots' worth of progress a frame goes into
-// every machine the autopilot is not at, as the bots would add it, and the player does the rest.
+// every machine the autopilot is not at, as the bots would add it, and the player does the rest. The
+// autopilot does not run from enemies, so they are sent away: this is about the floor's ways.
 TEST_P(FloorMapsTest, TheAutopilotWinsWhenTheBotsDoTheirShare) {
+  for (const auto& enemy : Mode()->Enemies())
+    if (enemy) enemy->gameObject()->SetActive(false);
   Toolkit::EventHandler::Subscribe(Toolkit::Events::OnGameFinished, Engine::Delegate<void(GameFinish)>::Lambda(
                                                                        nullptr, [this](GameFinish f) { finishes.push_back(f); }));
   Engine::SceneObject* host = Engine::SceneObject::Create("[Autopilot]");
