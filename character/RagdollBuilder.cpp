@@ -39,12 +39,12 @@ constexpr BodySpec kBodies[] = {
     {HumanBodyBones::Head, HumanBodyBones::LastBone, 0, 0.12f, 0.07f, HumanBodyBones::Spine, 40, 40, 25},
     {HumanBodyBones::LeftUpperArm, HumanBodyBones::LeftLowerArm, 0, 0.055f, 0.035f, HumanBodyBones::Spine, 40, 80, 60},
     {HumanBodyBones::RightUpperArm, HumanBodyBones::RightLowerArm, 0, 0.055f, 0.035f, HumanBodyBones::Spine, 40, 80, 60},
-    {HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand, 0.1f, 0.045f, 0.03f, HumanBodyBones::LeftUpperArm, 20, 70, 10},
-    {HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand, 0.1f, 0.045f, 0.03f, HumanBodyBones::RightUpperArm, 20, 70, 10},
+    {HumanBodyBones::LeftLowerArm, HumanBodyBones::LeftHand, 0.1f, 0.045f, 0.03f, HumanBodyBones::LeftUpperArm, 30, 70, 30},
+    {HumanBodyBones::RightLowerArm, HumanBodyBones::RightHand, 0.1f, 0.045f, 0.03f, HumanBodyBones::RightUpperArm, 30, 70, 30},
     {HumanBodyBones::LeftUpperLeg, HumanBodyBones::LeftLowerLeg, 0, 0.08f, 0.11f, HumanBodyBones::Hips, 20, 70, 25},
     {HumanBodyBones::RightUpperLeg, HumanBodyBones::RightLowerLeg, 0, 0.08f, 0.11f, HumanBodyBones::Hips, 20, 70, 25},
-    {HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot, 0.06f, 0.06f, 0.065f, HumanBodyBones::LeftUpperLeg, 5, 60, 5},
-    {HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot, 0.06f, 0.06f, 0.065f, HumanBodyBones::RightUpperLeg, 5, 60, 5},
+    {HumanBodyBones::LeftLowerLeg, HumanBodyBones::LeftFoot, 0.06f, 0.06f, 0.065f, HumanBodyBones::LeftUpperLeg, 10, 60, 20},
+    {HumanBodyBones::RightLowerLeg, HumanBodyBones::RightFoot, 0.06f, 0.06f, 0.065f, HumanBodyBones::RightUpperLeg, 10, 60, 20},
 };
 
 /// The axis (0 x, 1 y, 2 z) a local vector mostly points along.
@@ -86,6 +86,7 @@ bool RagdollBuilder::Build(Engine::Animator* animator, int layer) {
     if (bone && bone->gameObject()->GetComponent<Engine::Rigidbody>()) return true;  // authored already
   }
 
+  const int group = static_cast<int>(animator->GetInstanceID() & 0x7fffffff) | 1;
   for (const BodySpec& spec : kBodies) {
     Engine::Transform* bone = animator->GetBoneTransform(spec.bone);
     if (!bone) continue;  // an optional bone the rig leaves out: its part rides on the body above
@@ -99,6 +100,10 @@ bool RagdollBuilder::Build(Engine::Animator* animator, int layer) {
     body->SetDrag(0.1f);
     body->SetAngularDrag(2.0f);  // a limp body settles instead of rocking on its joints
     body->SetCollisionDetection(Engine::CollisionDetectionMode::Continuous);
+    // A body on the floor trembles a little on its joints; it may sleep through that.
+    body->SetSleepThresholds(1.6f, 2.5f);
+    // The limbs rest against the trunk: one ragdoll's bodies do not collide with one another.
+    body->SetCollisionGroup(group);
 
     Engine::Collider* collider = nullptr;
     if (spec.bone == HumanBodyBones::Head) {

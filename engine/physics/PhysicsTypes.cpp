@@ -39,7 +39,10 @@ void RegisterPhysicsTypes() {
       .Field("m_IsKinematic", &Rigidbody::m_IsKinematic)
       .Field("m_Constraints", &Rigidbody::m_Constraints)
       .Field("m_SolverVelocityIterations", &Rigidbody::m_SolverVelocityIterations)
-      .Field("m_CollisionDetectionMode", &Rigidbody::m_CollisionDetectionMode);
+      .Field("m_CollisionDetectionMode", &Rigidbody::m_CollisionDetectionMode)
+      .Field("m_SleepLinearThreshold", &Rigidbody::m_SleepLinearThreshold)
+      .Field("m_SleepAngularThreshold", &Rigidbody::m_SleepAngularThreshold)
+      .Field("m_CollisionGroup", &Rigidbody::m_CollisionGroup);
   TypeRegistry::Register<CharacterJoint>("Engine.CharacterJoint")
       .Field("m_ConnectedBody", &CharacterJoint::m_ConnectedBody)
       .Field("m_Anchor", &CharacterJoint::m_Anchor)

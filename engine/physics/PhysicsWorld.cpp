@@ -141,7 +141,9 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     return static_cast<const Collider*>(o->getUserPointer())->m_Body;
   };
   const Rigidbody* ba = bodyOf(a);
-  if (ba && ba == bodyOf(b)) return false;
+  const Rigidbody* bb = bodyOf(b);
+  if (ba && ba == bb) return false;
+  if (ba && bb && ba->m_CollisionGroup != 0 && ba->m_CollisionGroup == bb->m_CollisionGroup) return false;
   // Layer bits live in userIndex2; the matrix is symmetric.
   const int layerA = std::countr_zero(static_cast<unsigned>(a->getUserIndex2()));
   return (Physics::GetLayerCollisionMask(layerA) & b->getUserIndex2()) != 0;
@@ -532,6 +534,7 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
     const btVector3 half = (hi - lo) * 0.5f;
     ccdRadius = std::max(0.005f, std::min({half.x(), half.y(), half.z()}) * 0.8f);
   }
+  body->setSleepingThresholds(std::max(0.0f, b->m_SleepLinearThreshold), std::max(0.0f, b->m_SleepAngularThreshold));
   body->setCcdSweptSphereRadius(ccdRadius);
   body->setCcdMotionThreshold(ccdRadius * 0.5f);
 
@@ -543,8 +546,16 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
   b->m_AppliedConstraints = b->m_Constraints;
   b->m_AppliedIterations = b->m_SolverVelocityIterations;
   b->m_AppliedDetection = b->m_CollisionDetectionMode;
+  b->m_AppliedSleepLinear = b->m_SleepLinearThreshold;
+  b->m_AppliedSleepAngular = b->m_SleepAngularThreshold;
   // Kinematic and dynamic bodies sit in different Bullet lists and pass different pair rules.
   if (kinematicChanged && b->m_InBulletWorld) m->ReinsertObject(body);
+}
+
+void PhysicsWorld::CollisionGroupChanged(Rigidbody* b) {
+  btRigidBody* body = b->m_Body.get();
+  if (btBroadphaseProxy* proxy = body ? body->getBroadphaseHandle() : nullptr)
+    m->world.getPairCache()->cleanProxyFromPairs(proxy, &m->dispatcher);
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody* b, const Vector3& position, const Quaternion& rotation) {

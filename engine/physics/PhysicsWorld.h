@@ -63,6 +63,8 @@ class PhysicsWorld : public EngineSystem {
   void RemoveJoint(CharacterJoint* j);
   void RebuildJoint(CharacterJoint* j);
   void LayerMatrixChanged();
+  /// The body's collision group changed: its pairs are worked out again.
+  void CollisionGroupChanged(Rigidbody* b);
   void GravityChanged();
 
   struct Impl;

@@ -33,7 +33,8 @@ void Rigidbody::OnDestroy() {
 bool Rigidbody::SettingsChanged() const {
   return m_Mass != m_AppliedMass || m_IsKinematic != m_AppliedKinematic || m_UseGravity != m_AppliedGravity ||
          m_Drag != m_AppliedDrag || m_AngularDrag != m_AppliedAngularDrag || m_Constraints != m_AppliedConstraints ||
-         m_SolverVelocityIterations != m_AppliedIterations || m_CollisionDetectionMode != m_AppliedDetection;
+         m_SolverVelocityIterations != m_AppliedIterations || m_CollisionDetectionMode != m_AppliedDetection ||
+         m_SleepLinearThreshold != m_AppliedSleepLinear || m_SleepAngularThreshold != m_AppliedSleepAngular;
 }
 
 void Rigidbody::ApplySettings() {
@@ -58,6 +59,16 @@ void Rigidbody::SetDrag(float value) {
 }
 void Rigidbody::SetCollisionDetection(CollisionDetectionMode mode) {
   m_CollisionDetectionMode = mode;
+  ApplySettings();
+}
+void Rigidbody::SetCollisionGroup(int group) {
+  if (m_CollisionGroup == group) return;
+  m_CollisionGroup = group;
+  if (m_World) m_World->CollisionGroupChanged(this);
+}
+void Rigidbody::SetSleepThresholds(float linear, float angular) {
+  m_SleepLinearThreshold = linear;
+  m_SleepAngularThreshold = angular;
   ApplySettings();
 }
 void Rigidbody::SetAngularDrag(float value) {

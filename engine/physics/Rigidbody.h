@@ -64,6 +64,13 @@ class Rigidbody : public Component {
   /// so the world uses the largest value among its bodies. [Limit: 1..255]
   int m_SolverVelocityIterations = 10;
   CollisionDetectionMode m_CollisionDetectionMode = CollisionDetectionMode::Discrete;
+  /// A dynamic body goes to sleep once its speed and turn rate stay below these for two seconds
+  /// (Bullet's defaults; a resting body costs almost nothing). [Units: m/s, rad/s]
+  float m_SleepLinearThreshold = 0.8f;
+  float m_SleepAngularThreshold = 1.0f;
+  /// Bodies that share a non-zero group never collide with one another (the bones of one ragdoll,
+  /// whose limbs rest against the trunk); 0 collides with everything the layers allow.
+  int m_CollisionGroup = 0;
 
   // Settings; each takes effect at once (edits of the m_ fields are picked up at the next step).
   float mass() const { return m_Mass; }
@@ -80,6 +87,10 @@ class Rigidbody : public Component {
   void SetConstraints(int flags);
   CollisionDetectionMode collisionDetectionMode() const { return m_CollisionDetectionMode; }
   void SetCollisionDetection(CollisionDetectionMode mode);
+  int collisionGroup() const { return m_CollisionGroup; }
+  void SetCollisionGroup(int group);
+  /// Sets both sleep thresholds. [Limit: >= 0]
+  void SetSleepThresholds(float linear, float angular);
   int solverVelocityIterations() const { return m_SolverVelocityIterations; }
   void SetSolverVelocityIterations(int iterations);
 
@@ -142,6 +153,7 @@ class Rigidbody : public Component {
   bool m_AppliedKinematic = false, m_AppliedGravity = true;
   int m_AppliedConstraints = -1, m_AppliedIterations = -1;
   CollisionDetectionMode m_AppliedDetection = CollisionDetectionMode::Discrete;
+  float m_AppliedSleepLinear = -1, m_AppliedSleepAngular = -1;
   bool m_InBulletWorld = false;
   // A MovePosition/MoveRotation waiting for the next step.
   bool m_HasMovePosition = false, m_HasMoveRotation = false;
