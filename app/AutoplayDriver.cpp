@@ -25,6 +25,7 @@
 #include "toolkit/EventHandler.h"
 #include "toolkit/Events.h"
 #include "ui/UIFinishWindow.h"
+#include "engine/platform/HouseAdView.h"
 #include "ui/UIStartButton.h"
 
 namespace Lift {
@@ -59,6 +60,11 @@ void AutoplayDriver::OnDestroy() {
 
 void AutoplayDriver::Update() {
   ++m_FramesInPhase;
+  // A house ad covers the screen: it is closed as soon as it lets itself be, as a person would, and
+  // the menu and the finish window are not pressed while it is up.
+  if (Engine::HouseAdView* ad = Engine::HouseAdView::Current()) {
+    if (!ad->Close() && (m_Phase == Phase::Menu || m_Phase == Phase::Finished)) return;
+  }
   switch (m_Phase) {
     case Phase::Menu:
       // Give the menu a frame to show itself, then press Start as a player would.

@@ -2,6 +2,7 @@
 // Plays the game by itself for headless runs: presses the menu's Start button, lets each floor run to
 // its outcome, waits for the finish window's reward to land in the wallet, then presses Next after a
 // win, Restart after a loss and Close after the last floor. It records one report entry per floor.
+// House ads are closed as soon as their button allows.
 //
 // A scripted session (m_QteByKey, m_SwitchCamera: the keyboard's part of a person at the window) adds
 // to each floor the mini-games won by the "QTE" key, the camera's perspective changes and the view it

@@ -70,6 +70,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--scripted-session", scripted, "Both --autopilot-qte-key and --autopilot-switch-camera");
   app.add_option("--screenshot", out.screenshotFile, "Write the last rendered frame to this PNG file");
   app.add_flag("--frame-stats", out.frameStats, "Print the time spent in each part of the frame");
+  app.add_flag("--offline", out.offline, "Report no network connection (tries the game's offline path)");
+  app.add_option("--ad-failure-rate", out.adFailureRate, "Chance that a house ad fails to load (0..1; for testing)")
+      ->check(CLI::Range(0.0, 1.0));
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {

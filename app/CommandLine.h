@@ -28,6 +28,8 @@ struct CommandLine {
   bool autopilotSwitchCamera = false; // "SwitchCamera" pressed once the first machine is done
   std::string screenshotFile;
   bool frameStats = false;
+  bool offline = false;        // the network reported as not reachable
+  double adFailureRate = 0;    // chance that a house ad fails to load
   std::vector<std::string> raw;  // as given, for the game's own command-line checks
 };
 

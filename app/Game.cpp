@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/AssetIO.h"
 #include "engine/input/sdl/SdlDevices.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/HouseAdMediation.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/Screenshot.h"
@@ -58,7 +60,9 @@ bool Game::Boot() {
 
   RegisterAllTypes();
   InstallEngineSystems();
+  ApplyApplicationIdentity();
   if (!dataDir.empty()) Engine::Platform::SetDataDirectory(dataDir);
+  InstallPlatformServices();
   // After the engine systems: their bindings load first, then the player's own file goes over them.
   if (m_Renderer) Engine::SdlDevices::Install(*m_Renderer, {.dataDir = dataDir});
 
@@ -98,6 +102,14 @@ int Game::Run() {
   Engine::Log::Info("Stopping after {} frames, {:.2f} s of game time", Engine::Time::frameCount(), Engine::Time::time());
   Shutdown();
   return 0;
+}
+
+void Game::InstallPlatformServices() {
+  Engine::Platform::Set(std::make_shared<Engine::DesktopReachability>(
+      Engine::DesktopReachability::Options{.forceOffline = m_Options.offline}));
+  Engine::Platform::Set(std::make_shared<Engine::HouseAdMediation>(Engine::HouseAdMediation::Options{
+      .failureRate = static_cast<float>(m_Options.adFailureRate), .seed = m_Options.seed}));
+  if (m_Options.offline) Engine::Log::Info("Offline: the network is reported as not reachable");
 }
 
 void Game::StartAutoplay() {

@@ -24,6 +24,8 @@ class Game {
 
  private:
   void StartAutoplay();
+  /// The desktop's ad provider and reachability as the command line asks (--ad-failure-rate, --offline).
+  void InstallPlatformServices();
   /// --screenshot with an autopilot camera switch: the driver captures after the switch.
   bool SwitchTakesScreenshot() const {
     return m_Options.autoplay && m_Options.autopilotSwitchCamera && !m_Options.screenshotFile.empty();

@@ -2,6 +2,7 @@
 
 #include "ai/AiTypes.h"
 #include "camera/CameraTypes.h"
+#include "engine/core/Application.h"
 #include "character/CharacterInputTypes.h"
 #include "character/CharacterMotionTypes.h"
 #include "character/CharacterPushTypes.h"
@@ -23,6 +24,8 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "lift/LiftTypes.h"
+#include "monetization/MonetizationTypes.h"
+#include "engine/platform/PlatformTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "ui/UiGameTypes.h"
 
@@ -39,6 +42,7 @@ void RegisterAllTypes() {
   Engine::RegisterAudioTypes();
   Engine::RegisterAnimationTypes();
   Engine::RegisterRenderTypes();
+  Engine::RegisterPlatformTypes();
   Toolkit::RegisterTypes();
   RegisterFrameworkTypes();
   RegisterCharacterTypes();
@@ -49,7 +53,10 @@ void RegisterAllTypes() {
   RegisterLiftTypes();
   RegisterAiTypes();
   RegisterUiGameTypes();
+  RegisterMonetizationTypes();
 }
+
+void ApplyApplicationIdentity() { Engine::Application::SetIdentity(kApplicationIdentifier, kApplicationVersion); }
 
 void InstallEngineSystems() {
   Engine::Application::AddSystem(std::make_shared<Engine::InputSystem>());

@@ -6,4 +6,9 @@ namespace Lift {
 void RegisterAllTypes();
 /// Input, tweens, audio, UI and navigation; physics and the store add themselves.
 void InstallEngineSystems();
+/// The game's identity as its store knows it (the store link is made from the identifier).
+inline constexpr const char* kApplicationIdentifier = "io.liftgame.lift";
+inline constexpr const char* kApplicationVersion = "1.0.0";
+/// Gives the engine the identity above.
+void ApplyApplicationIdentity();
 }  // namespace Lift

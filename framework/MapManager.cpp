@@ -7,6 +7,7 @@
 #include "framework/Map.h"
 #include "framework/MapData.h"
 #include "framework/SaveManager.h"
+#include "monetization/MonetizationManager.h"
 
 namespace Framework::Maps {
 
@@ -37,8 +38,8 @@ void MapManager::StartMap(std::function<void()> onLoaded) {
     m_CurrentMapData = m_Maps[0];
   }
   StartCoroutine(LoadMap(m_CurrentMapData, std::move(onLoaded)));
-  // The "Map " event report (followed by SaveManager::SavedMap()) goes to the monetization manager,
-  // which arrives with the ads; until then there is nobody to report to.
+  if (Monetization::MonetizationManager* monetization = Monetization::MonetizationManager::Instance())
+    monetization->ReportEvent("Map " + std::to_string(SaveManager::SavedMap()));
 }
 
 Framework::UI::LoadScreen* MapManager::GetLoadScreen() {

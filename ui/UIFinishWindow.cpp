@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/FrameworkManager.h"
+#include "monetization/MonetizationManager.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/TransformExtensions.h"
 #include "ui/UICoinAnimation.h"
@@ -48,7 +49,9 @@ void UIFinishWindow::OnGameFinished(Framework::GameFinish finishType) {
 
 void UIFinishWindow::Show(bool silent) {
   UIBaseWindow::Show(silent);
-  // The interstitial request goes here once the monetization manager is part of the game.
+  // Every game end (won or lost) asks for an interstitial; it shows only if one is ready.
+  if (Monetization::MonetizationManager* monetization = Monetization::MonetizationManager::Instance())
+    monetization->ShowInterstitial();
 
   if (Engine::Transform* placement = m_CoinAnimationPlacement.Get()) Toolkit::TransformExtensions::DestroyChildren(placement);
   const bool isWin = m_FinishType == Framework::GameFinish::Win;
@@ -96,7 +99,8 @@ void UIFinishWindow::OnClickClose() {
 }
 
 void UIFinishWindow::OnCloseButton() {
-  // The interstitial request goes here once the monetization manager is part of the game.
+  if (Monetization::MonetizationManager* monetization = Monetization::MonetizationManager::Instance())
+    monetization->ShowInterstitial();
   OnClickClose();
 }
 

@@ -152,6 +152,21 @@ void Application::SetFocused(bool focused) {
 }
 int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+namespace {
+// Kept apart from AppState: the identity is the build's, not one run's, and survives Initialize.
+struct Identity {
+  std::string identifier, version;
+};
+Identity& AppIdentity() {
+  static Identity identity;
+  return identity;
+}
+}  // namespace
+const std::string& Application::identifier() { return AppIdentity().identifier; }
+const std::string& Application::version() { return AppIdentity().version; }
+void Application::SetIdentity(std::string identifier, std::string version) {
+  AppIdentity() = {std::move(identifier), std::move(version)};
+}
 const std::vector<std::string>& Application::commandLineArgs() { return A().args; }
 void Application::SetCommandLineArgs(std::vector<std::string> args) { A().args = std::move(args); }
 

@@ -69,6 +69,11 @@ class Application {
   static uint32_t focusLossCount();
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+  /// The application's identifier as its store knows it ("io.example.game") and its version ("1.2.0");
+  /// the app sets both at boot (empty until then).
+  static const std::string& identifier();
+  static const std::string& version();
+  static void SetIdentity(std::string identifier, std::string version);
   static const std::vector<std::string>& commandLineArgs();
   static void SetCommandLineArgs(std::vector<std::string> args);
 

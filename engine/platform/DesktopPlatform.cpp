@@ -15,8 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformNotice.h"
 
 extern char** environ;
 
@@ -56,11 +59,27 @@ std::string DesktopSystemInfo::deviceLanguage() const {
 
 // ---- Reachability ----
 
+namespace {
+
+std::string ReadSmallFile(const char* path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
 NetworkReachability DesktopReachability::internetReachability() const {
+  if (m_Options.forceOffline) return NetworkReachability::NotReachable;
   const auto now = std::chrono::steady_clock::now();
   if (m_Checked && now - m_CheckedAt < std::chrono::seconds(2)) return m_Cached;
   m_Checked = true;
   m_CheckedAt = now;
+  if (HasDefaultRoute(ReadSmallFile("/proc/net/route"), ReadSmallFile("/proc/net/ipv6_route"))) {
+    m_Cached = NetworkReachability::ReachableViaLocalAreaNetwork;
+    return m_Cached;
+  }
   m_Cached = NetworkReachability::NotReachable;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return m_Cached;
@@ -103,7 +122,7 @@ int DesktopUrlOpener::WaitForChildren() {
 bool DesktopUrlOpener::OpenURL(const std::string& url) {
   Reap();
   if (!IsOpenableUrl(url)) {
-    Log::Error("OpenURL: refused '{}': only http and https addresses are opened", url);
+    Log::Error("OpenURL: refused '{}': only https addresses of plain printable text are opened", PrintableUrl(url));
     return false;
   }
   if (m_Options.requireDisplay && !Env("DISPLAY") && !Env("WAYLAND_DISPLAY")) {
@@ -142,6 +161,25 @@ bool DesktopUrlOpener::OpenURL(const std::string& url) {
 // ---- ShareSheet ----
 
 bool DesktopShareSheet::Share(const ShareContent& content, std::function<void(bool)> onDone) {
+  bool shared = false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentWindow() != nullptr) {
+    const std::string text = ClipboardText(content);
+    if (SDL_SetClipboardText(text.c_str()) == 0) {
+      m_LastClipboard = text;
+      m_LastFile.clear();
+      Log::Info("Shared text copied to the clipboard");
+      PlatformNotice::Show("Copied to the clipboard: " + text);
+      shared = true;
+    } else {
+      Log::Warning("Share: the clipboard refused the text ({}); writing it to a file", SDL_GetError());
+    }
+  }
+  if (!shared && !ShareToFile(content)) return false;
+  if (onDone) onDone(true);
+  return true;
+}
+
+bool DesktopShareSheet::ShareToFile(const ShareContent& content) {
   const std::filesystem::path dir = m_Directory.empty() ? Platform::dataDirectory() : m_Directory;
   if (dir.empty()) {
     Log::Warning("Share: no data directory to write the shared text to");
@@ -162,7 +200,6 @@ bool DesktopShareSheet::Share(const ShareContent& content, std::function<void(bo
   }
   m_LastFile = file;
   Log::Info("Shared text saved to {}", file.string());
-  if (onDone) onDone(true);
   return true;
 }
 

@@ -19,13 +19,23 @@ class DesktopSystemInfo final : public SystemInfo {
   std::string deviceLanguage() const override;
 };
 
-/// Reachable over the local network when a network interface other than loopback is up and running
-/// with an address (the desktop cannot tell a carrier network apart). Checked at most every two seconds.
+/// Reachable over the local network when the system has a default route (/proc/net/route,
+/// /proc/net/ipv6_route) or a network interface other than loopback is up and running with an address
+/// (the desktop cannot tell a carrier network apart). Read again at most every two seconds of real time,
+/// so a cable plugged back in is seen within that. `forceOffline` (the game's --offline) always answers
+/// NotReachable, to try the offline path.
 class DesktopReachability final : public ReachabilityProvider {
  public:
+  struct Options {
+    bool forceOffline = false;
+  };
+  DesktopReachability() : DesktopReachability(Options{}) {}
+  explicit DesktopReachability(Options options) : m_Options(options) {}
   NetworkReachability internetReachability() const override;
+  bool forcedOffline() const { return m_Options.forceOffline; }
 
  private:
+  Options m_Options;
   mutable NetworkReachability m_Cached = NetworkReachability::NotReachable;
   mutable std::chrono::steady_clock::time_point m_CheckedAt{};
   mutable bool m_Checked = false;
@@ -55,19 +65,26 @@ class DesktopUrlOpener final : public UrlOpener {
   std::vector<pid_t> m_Children;
 };
 
-/// Desktop sharing: the text is written to `Share.txt` in the data directory (subject, text and URL on
-/// their own lines, replacing the previous share) and the path is logged, so the player can copy it
-/// from there. Reports shared = true once the file is written.
+/// Desktop sharing. With a window open the text and the URL go to the system clipboard (SDL) and a
+/// notice on screen says so ("Copied to the clipboard"); without a display (headless runs) they are
+/// written to `Share.txt` in the data directory (subject, text and URL on their own lines, replacing the
+/// previous share) and the path is logged. Reports shared = true once the text is placed.
 class DesktopShareSheet final : public ShareSheet {
  public:
   /// `directory` empty: the Platform's data directory at the time of sharing.
   explicit DesktopShareSheet(std::filesystem::path directory = {}) : m_Directory(std::move(directory)) {}
   bool Share(const ShareContent& content, std::function<void(bool shared)> onDone = {}) override;
-  /// Where the last share went.
+  /// Where the last share went (empty when it went to the clipboard).
   const std::filesystem::path& lastFile() const { return m_LastFile; }
+  /// The last text put on the clipboard.
+  const std::string& lastClipboardText() const { return m_LastClipboard; }
+  /// The text the clipboard gets: the text followed directly by the URL.
+  static std::string ClipboardText(const ShareContent& content) { return content.text + content.url; }
 
  private:
+  bool ShareToFile(const ShareContent& content);
   std::filesystem::path m_Directory, m_LastFile;
+  std::string m_LastClipboard;
 };
 
 }  // namespace Engine

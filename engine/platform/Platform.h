@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/AdMediation.h"
+#include "engine/platform/AnalyticsLog.h"
+#include "engine/platform/Attribution.h"
+#include "engine/platform/FakeAdMediation.h"
 #include "engine/platform/PlatformFakes.h"
 #include "engine/platform/PlatformServices.h"
 
@@ -17,6 +21,12 @@ class Platform {
   static ReachabilityProvider& reachability();
   static UrlOpener& urlOpener();
   static ShareSheet& shareSheet();
+  static AdMediation& adMediation();
+  static Attribution& attribution();
+  static RevenueBridge& revenueBridge();
+  /// The desktop measurement log ("analytics.jsonl" in the data directory), made on first use; null
+  /// while there is no data directory.
+  static std::shared_ptr<AnalyticsLog> analyticsLog();
 
   // Shorthands.
   static NetworkReachability internetReachability() { return reachability().internetReachability(); }
@@ -30,8 +40,12 @@ class Platform {
   static void Set(std::shared_ptr<ReachabilityProvider> service);
   static void Set(std::shared_ptr<UrlOpener> service);
   static void Set(std::shared_ptr<ShareSheet> service);
+  static void Set(std::shared_ptr<AdMediation> service);
+  static void Set(std::shared_ptr<Attribution> service);
+  static void Set(std::shared_ptr<RevenueBridge> service);
 
-  /// The user's data directory (the app sets it at boot; the desktop share sheet writes there).
+  /// The user's data directory (the app sets it at boot; the desktop share sheet and the analytics log
+  /// write there). Changing it starts a new analytics log there.
   static const std::filesystem::path& dataDirectory();
   static void SetDataDirectory(std::filesystem::path dir);
 
@@ -40,6 +54,9 @@ class Platform {
     std::shared_ptr<FakeReachability> reachability;
     std::shared_ptr<FakeUrlOpener> urlOpener;
     std::shared_ptr<FakeShareSheet> shareSheet;
+    std::shared_ptr<FakeAdMediation> adMediation;
+    std::shared_ptr<FakeAttribution> attribution;
+    std::shared_ptr<FakeRevenueBridge> revenueBridge;
   };
   /// Installs a fresh fake of every service and returns them.
   static Fakes InstallFakes();

@@ -34,13 +34,24 @@ class ReachabilityProvider {
 class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
-  /// Opens an http(s) URL; false (logged) when it is refused or cannot be opened.
+  /// Opens an https URL (IsOpenableUrl); false (logged) when it is refused or cannot be opened.
   virtual bool OpenURL(const std::string& url) = 0;
 };
 
-/// True for URLs the game may hand to the system: http or https, a host, at most 2048 characters, no
-/// spaces or control characters.
+/// Longest URL the game hands to the system [Units: bytes].
+inline constexpr size_t kMaxOpenableUrlBytes = 2000;
+/// True for URLs the game may hand to the system: https only, at most 2000 bytes of printable ASCII with
+/// none of the characters shells and launchers treat specially ("'`$;|<>\{}^()*!), well-formed percent
+/// escapes that encode no control character, no user part, and a host that is a plain DNS name (letters,
+/// digits, hyphens; no punycode "xn--" labels, which could imitate the store's host in another script).
 bool IsOpenableUrl(std::string_view url);
+
+/// `url` cut to 200 bytes with every byte that is not printable ASCII written as \xNN: safe to put in a
+/// log line whatever it holds.
+std::string PrintableUrl(std::string_view url);
+
+/// Whether the text of /proc/net/route (IPv4) or /proc/net/ipv6_route (IPv6) has a default route.
+bool HasDefaultRoute(std::string_view ipv4Routes, std::string_view ipv6Routes);
 
 struct ShareContent {
   std::string text;

@@ -20,6 +20,7 @@
 #include "framework/MapManager.h"
 #include "framework/SaveManager.h"
 #include "lift/LiftGameManager.h"
+#include "monetization/MonetizationManager.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
 #include "ui/UIManager.h"
@@ -57,7 +58,11 @@ void ResetGameStatics(StoredSettingsReset settings) {
   Engine::LayoutRebuilder::Clear();
   Engine::Audio::Reset();
   Engine::Input::Reset();
+  Monetization::MonetizationManager::ResetStatics();
   Engine::Platform::Reset();
+  // Game tests never depend on the machine's network: the connection is reported as up.
+  Engine::Platform::Set(std::make_shared<Engine::FakeReachability>());
+  Lift::ApplyApplicationIdentity();
 }
 
 void RegisterGameTypes() { Lift::RegisterAllTypes(); }

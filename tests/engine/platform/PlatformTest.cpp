@@ -101,15 +101,73 @@ TEST(PlatformTest, MemoryAndOperatingSystem) {
   EXPECT_EQ(info.operatingSystem().rfind("Linux ", 0), 0u) << info.operatingSystem();
 }
 
-TEST(PlatformTest, OnlyHttpAndHttpsUrlsAreOpenable) {
-  for (const char* ok : {"https://example.com", "http://example.com/path?q=1&r=2#top", "HTTPS://Example.com:8080/x",
-                         "https://user@example.com/"})
+TEST(PlatformTest, OnlyPlainHttpsUrlsAreOpenable) {
+  for (const char* ok : {"https://play.google.com/store/apps/details?id=io.liftgame.lift", "https://example.com",
+                         "HTTPS://Example.com:8080/x", "https://lift-game.example/privacy#top",
+                         "https://example.com/a?b=1&c=2", "https://example.com/caf%C3%A9"})
     EXPECT_TRUE(IsOpenableUrl(ok)) << ok;
-  for (const char* bad : {"", "example.com", "https://", "https:///path", "ftp://example.com", "file:///etc/passwd",
-                          "javascript:alert(1)", "mailto:someone@example.com", "https://exa mple.com",
-                          "https://example.com/\nrm -rf", "-https://example.com", "https://:80/"})
-    EXPECT_FALSE(IsOpenableUrl(bad)) << bad;
-  EXPECT_FALSE(IsOpenableUrl("https://example.com/" + std::string(3000, 'a')));
+  EXPECT_TRUE(IsOpenableUrl("https://example.com/" + std::string(kMaxOpenableUrlBytes - 20, 'a')));
+
+  struct Case {
+    const char* why;
+    std::string url;
+  };
+  const std::vector<Case> hostile = {
+      {"empty", ""},
+      {"no scheme", "play.google.com/store"},
+      {"plain http", "http://play.google.com/store/apps/details?id=io.liftgame.lift"},
+      {"file", "file:///etc/passwd"},
+      {"javascript", "javascript:alert(1)"},
+      {"data", "data:text/html,<script>alert(1)</script>"},
+      {"mailto", "mailto:someone@example.com"},
+      {"ftp", "ftp://example.com/x"},
+      {"custom scheme", "market://details?id=io.liftgame.lift"},
+      {"scheme without slashes", "https:play.google.com"},
+      {"no host", "https:///path"},
+      {"port only", "https://:443/"},
+      {"user part", "https://play.google.com@evil.example/store"},
+      {"command substitution", "https://example.com/$(touch /tmp/x)"},
+      {"backticks", "https://example.com/`id`"},
+      {"semicolon", "https://example.com/;rm -rf ~"},
+      {"pipe", "https://example.com/|sh"},
+      {"redirect", "https://example.com/>out"},
+      {"quotes", "https://example.com/\"'"},
+      {"backslash", "https://example.com\\@evil.example"},
+      {"space", "https://exa mple.com"},
+      {"leading dash", "-https://example.com"},
+      {"newline", "https://example.com/\nrm -rf ~"},
+      {"tab", "https://example.com/\tx"},
+      {"carriage return", "https://example.com/\rx"},
+      {"nul", std::string("https://example.com/\0x", 21)},
+      {"delete", "https://example.com/\x7f"},
+      {"escape", "https://example.com/\x1b[2J"},
+      {"encoded newline", "https://example.com/%0a"},
+      {"encoded nul", "https://example.com/%00"},
+      {"broken escape", "https://example.com/%zz"},
+      {"cut escape", "https://example.com/%4"},
+      {"cyrillic a in the host", "https://pl\xd0\xb0y.google.com/store"},
+      {"greek omicron in the host", "https://g\xce\xbfogle.com/"},
+      {"fullwidth dot", "https://play\xef\xbc\x8egoogle.com/"},
+      {"punycode host", "https://xn--pl-9lc.google.com/store"},
+      {"punycode label in caps", "https://play.XN--ggle-55da.com/"},
+      {"label with underscore", "https://play_google.com/"},
+      {"label starting with a dash", "https://-play.google.com/"},
+      {"empty label", "https://play..google.com/"},
+      {"trailing dot", "https://play.google.com./"},
+      {"bad port", "https://play.google.com:44x/"},
+      {"overlong", "https://example.com/" + std::string(kMaxOpenableUrlBytes, 'a')},
+  };
+  for (const Case& c : hostile) EXPECT_FALSE(IsOpenableUrl(c.url)) << c.why << ": " << PrintableUrl(c.url);
+}
+
+TEST(PlatformTest, RefusedUrlsAreLoggedInPrintableForm) {
+  EXPECT_EQ(PrintableUrl("https://a\n\x1b\\b"), "https://a\\x0a\\x1b\\x5cb");
+  EXPECT_EQ(PrintableUrl(std::string(300, 'a')), std::string(200, 'a') + "...");
+  LogCapture log;
+  FakeUrlOpener opener;
+  EXPECT_FALSE(opener.OpenURL("https://example.com/\nFAKE LOG LINE"));
+  ASSERT_TRUE(log.Contains(LogLevel::Error, "refused"));
+  EXPECT_FALSE(log.Contains(LogLevel::Error, "\nFAKE")) << "a URL cannot write a line of its own into the log";
 }
 
 TEST(PlatformTest, DesktopUrlOpenerPassesTheUrlAsOneArgumentWithoutAShell) {
@@ -120,14 +178,11 @@ TEST(PlatformTest, DesktopUrlOpenerPassesTheUrlAsOneArgumentWithoutAShell) {
   fs::permissions(script, fs::perms::owner_all);
   DesktopUrlOpener opener({script.string(), /*requireDisplay=*/false});
 
-  // Shell syntax in a URL must reach the program as text, never run.
-  const fs::path planted = dir.path / "planted";
-  const std::string url = "https://example.com/a?b=1&c=$(id>" + planted.string() + ");id>" + planted.string() +
-                          "|`id>" + planted.string() + "`";
+  // What a shell would split or run ("&id", "#") must reach the program as part of one argument.
+  const std::string url = "https://example.com/a?b=1&c=2&id#x&id";
   ASSERT_TRUE(opener.OpenURL(url));
   EXPECT_EQ(opener.WaitForChildren(), 1);
   EXPECT_EQ(ReadAll(out), "1\n" + url + "\n");
-  EXPECT_FALSE(fs::exists(planted));
 
   LogCapture log;
   fs::remove(out);
