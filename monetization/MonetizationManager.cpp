@@ -53,6 +53,8 @@ float MonetizationManager::RetryDelay(int consecutiveFailures) {
 
 void MonetizationManager::Awake() {
   if (MonetizationManager* live = s_Instance.Get(); live && live != this) {
+    // The object goes at the end of the frame; until then this copy must not start anything.
+    m_IsDuplicate = true;
     Engine::Destroy(gameObject());
     return;
   }
@@ -64,6 +66,7 @@ void MonetizationManager::Awake() {
 }
 
 void MonetizationManager::Start() {
+  if (m_IsDuplicate) return;
   CONSENT = true;
   if (!Keys()) {
     Engine::Log::Error("MonetizationManager '{}': the keys asset \"{}\" is missing or is not a KeysTemplate; ads, "

@@ -112,6 +112,7 @@ class MonetizationManager : public Engine::Component {
   void OnFirstButton();
 
   bool m_CountingDown = false;
+  bool m_IsDuplicate = false;
   bool m_InterstitialsStarted = false, m_RewardedStarted = false;
   bool m_FirstButtonBound = false;
   Toolkit::ScheduledEventPtr m_InterstitialRetry, m_RewardedRetry;
