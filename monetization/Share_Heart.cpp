@@ -1,5 +1,7 @@
 #include "monetization/Share_Heart.h"
 
+#include <random>
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,10 +18,13 @@ std::string Share_Heart::StoreLink() {
 void Share_Heart::Start() {
   // The game has focus when the panel starts (the first focus report of a run).
   isFocus = true;
+  // The made-up counts come from their own generator, seeded from the game's seed: drawing them from
+  // the game's random source would change every match that follows.
+  std::mt19937 counts(Engine::Random::Seed() ^ 0x5eed4ea7u);
   if (Engine::Button* b = heartButton.Get()) b->onClick.Add({this, &Share_Heart::RateMarket});
-  if (Engine::Text* t = heart_Count.Get()) t->SetText(std::to_string(Engine::Random::Range(1000, 2000)));
+  if (Engine::Text* t = heart_Count.Get()) t->SetText(std::to_string(std::uniform_int_distribution<int>(1000, 1999)(counts)));
   if (Engine::Button* b = shareButton.Get()) b->onClick.Add({this, &Share_Heart::ShareText});
-  if (Engine::Text* t = share_Count.Get()) t->SetText(std::to_string(Engine::Random::Range(500, 1000)));
+  if (Engine::Text* t = share_Count.Get()) t->SetText(std::to_string(std::uniform_int_distribution<int>(500, 999)(counts)));
   m_Bound = true;
 }
 

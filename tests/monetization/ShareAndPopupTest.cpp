@@ -124,9 +124,15 @@ class ShareHeartTest : public MonetizationFixture {
   }
 };
 
-TEST_F(ShareHeartTest, TheCountsAreMadeUpOncePerPanel) {
+TEST_F(ShareHeartTest, TheCountsAreMadeUpOncePerPanelWithoutTouchingTheGamesRandomSource) {
   for (uint32_t seed : {1u, 2u, 3u, 4u}) {
     Engine::Random::InitState(seed);
+    const uint32_t next = [&] {
+      Engine::Random::InitState(seed);
+      const uint32_t n = Engine::Random::NextUInt();
+      Engine::Random::InitState(seed);
+      return n;
+    }();
     Share_Heart* panel = CreatePanel("");
     ASSERT_NE(panel, nullptr);
     Step();
@@ -135,6 +141,7 @@ TEST_F(ShareHeartTest, TheCountsAreMadeUpOncePerPanel) {
     EXPECT_LE(hearts, 1999);
     EXPECT_GE(shares, 500);
     EXPECT_LE(shares, 999);
+    EXPECT_EQ(Engine::Random::NextUInt(), next) << "the match's draws are the same with or without the panel";
     Step(10);
     EXPECT_EQ(panel->heart_Count->text(), std::to_string(hearts)) << "drawn once, not every frame";
   }
