@@ -16,8 +16,9 @@ std::string Share_Heart::StoreLink() {
 }
 
 void Share_Heart::Start() {
-  // The game has focus when the panel starts (the first focus report of a run).
-  isFocus = true;
+  // The first focus report of a run comes as the panel starts.
+  m_SeenFocus = isFocus = Engine::Application::isFocused();
+  m_SeenFocusLosses = Engine::Application::focusLossCount();
   // The made-up counts come from their own generator, seeded from the game's seed: drawing them from
   // the game's random source would change every match that follows.
   std::mt19937 counts(Engine::Random::Seed() ^ 0x5eed4ea7u);
@@ -26,6 +27,15 @@ void Share_Heart::Start() {
   if (Engine::Button* b = shareButton.Get()) b->onClick.Add({this, &Share_Heart::ShareText});
   if (Engine::Text* t = share_Count.Get()) t->SetText(std::to_string(std::uniform_int_distribution<int>(500, 999)(counts)));
   m_Bound = true;
+}
+
+void Share_Heart::Update() {
+  const bool focused = Engine::Application::isFocused();
+  const uint32_t losses = Engine::Application::focusLossCount();
+  if (focused == m_SeenFocus && losses == m_SeenFocusLosses) return;
+  m_SeenFocus = focused;
+  m_SeenFocusLosses = losses;
+  OnApplicationFocus(focused);
 }
 
 void Share_Heart::OnDestroy() {

@@ -2,6 +2,7 @@
 // The share-and-rate panel: a heart button that opens the game's page in the app store (for rating) and
 // a share button that hands an invitation with the store link to the system's share feature, each with a
 // made-up count beside it (drawn once per creation of the panel, never stored or sent).
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -30,11 +31,12 @@ class Share_Heart : public Engine::Component {
   /// The share flow: hands subject and text (share_msg followed directly by the store link) to the
   /// system's share feature, then waits until the application has focus again.
   Engine::Coroutine ShareTextInAnroid();
-  /// The application gained or lost focus.
+  /// The application gained or lost focus (called when the engine's focus changes).
   void OnApplicationFocus(bool hasFocus) { isFocus = hasFocus; }
   bool IsProcessing() const { return isProcessing; }
 
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   std::string share_subject = "Invite";
@@ -48,6 +50,9 @@ class Share_Heart : public Engine::Component {
   bool isFocus = false;
   bool isProcessing = false;
   bool m_Bound = false;
+  // The engine's focus as last seen, to report its changes.
+  bool m_SeenFocus = true;
+  uint32_t m_SeenFocusLosses = 0;
 };
 
 }  // namespace Monetization

@@ -92,6 +92,9 @@ class WindowSession : public ::testing::Test {
     fs::create_directories(shotDir);
     options.dataDir = (shotDir / "data").string();
     options.seed = 3;
+    // No house ads: the launch ad would cover the window at the steps this session clicks and checks
+    // (the monetization tests and their screenshots show the ads).
+    options.adFailureRate = 1;
     Engine::AssetIO::SetRoot(Lift::Testing::GameAssetsRoot());
     game = std::make_unique<Lift::Game>(options);
     ASSERT_TRUE(game->Boot());

@@ -164,13 +164,13 @@ TEST_F(ShareHeartTest, ShareHandsTheMessageWithTheStoreLinkOneAtATime) {
 
   // Away from the game (a phone's share sheet takes the focus): the share stays under way until it returns.
   ASSERT_TRUE(panel->shareButton->Click());
-  panel->OnApplicationFocus(false);
+  Engine::Application::SetFocused(false);
   Step(5);
   EXPECT_TRUE(panel->IsProcessing());
   ASSERT_TRUE(panel->shareButton->Click());
   EXPECT_EQ(fakes.shareSheet->shared.size(), 2u);
-  panel->OnApplicationFocus(true);
-  Step();
+  Engine::Application::SetFocused(true);
+  Step(2);
   EXPECT_FALSE(panel->IsProcessing());
 
   // An empty message shares the bare link.
