@@ -30,10 +30,11 @@ void PlatformNotice::Show(const std::string& text) {
 
     SceneObject* bar = SceneObject::Create("Bar", root->transform());
     auto* barRect = bar->AddComponent<RectTransform>();
-    barRect->SetAnchorMin({0.5f, 0});
-    barRect->SetAnchorMax({0.5f, 0});
-    barRect->SetPivot({0.5f, 0});
-    barRect->SetAnchoredPosition({0, 60});
+    // Below the top of the screen, clear of the menu's and the HUD's buttons along the bottom.
+    barRect->SetAnchorMin({0.5f, 1});
+    barRect->SetAnchorMax({0.5f, 1});
+    barRect->SetPivot({0.5f, 1});
+    barRect->SetAnchoredPosition({0, -240});
     barRect->SetSizeDelta({1400, 90});
     auto* back = bar->AddComponent<Image>();
     back->SetColor({0.08f, 0.08f, 0.1f, 0.9f});

@@ -1,6 +1,6 @@
 #pragma once
 // A short notice the desktop's platform services put on screen, as a phone's system would ("Copied to the
-// clipboard"): a bar near the bottom of the screen above every canvas of the game, gone after a few
+// clipboard"): a bar across the upper part of the screen above every canvas of the game, gone after a few
 // seconds of real time. One at a time; a new notice replaces the text of the one showing.
 #include <string>
 
