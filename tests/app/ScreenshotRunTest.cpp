@@ -100,7 +100,8 @@ TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
   const fs::path assetsDir = fs::temp_directory_path() / ("lift-session-assets-" + std::to_string(getpid()));
   const std::string assets = AssetsWithoutEnemies(assetsDir);
   ASSERT_FALSE(assets.empty()) << "the assets could not be copied";
-  std::string png = Screenshot("session", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "3",
+  // No house ads: a session about keys and the camera (an ad covering the window is shown elsewhere).
+  std::string png = Screenshot("session", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "3", "--ad-failure-rate", "1",
                                            "--report", "{dir}/report.json", "--assets", assets});
   fs::remove_all(assetsDir);
   ASSERT_FALSE(png.empty()) << "no screenshot was written after the camera switch";
@@ -156,7 +157,7 @@ TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
   // Waits (at most a minute) for the floor to start, then focuses the game's window and holds V down
   // for a few frames, as a finger does.
   const std::string script =
-      "\"$LIFT\" --autoplay --autopilot-qte-key --floors 1 --seed 3 --data-dir \"$DIR/data\" --report \"$DIR/report.json\" "
+      "\"$LIFT\" --autoplay --autopilot-qte-key --floors 1 --seed 3 --ad-failure-rate 1 --data-dir \"$DIR/data\" --report \"$DIR/report.json\" "
       "  --assets \"$DIR/assets\""
       "  2> \"$DIR/log.txt\" > /dev/null & pid=$!\n"
       "n=0; until grep -q 'Autoplay: floor 1 on .* started' \"$DIR/log.txt\"; do\n"
