@@ -78,6 +78,8 @@ void Ragdoll::CollectBones() {
   if (!skin || !animator) return;  // no rig: nothing can fall
   m_Skin = skin;
   m_SkinParent = skin->parent();
+  m_SkinRestPosition = skin->localPosition();
+  m_SkinRestRotation = skin->localRotation();
   bool authored = false;
   for (Engine::Rigidbody* body : skin->gameObject()->GetComponentsInChildren<Engine::Rigidbody>(true))
     authored |= body != nullptr;
@@ -160,8 +162,11 @@ void Ragdoll::OnAbilityStopped() {
     if (Engine::Transform* t = bone.transform.Get()) m_LyingPose.push_back({bone.transform, {}, {}, t->position(), t->rotation()});
   EnableRagdoll(false, Vector3(0), Vector3(0));
   if (Engine::Transform* skin = m_Skin.Get()) {
+    // Back under the root at rest (where it hung before it fell), whoever stops the ragdoll.
     Engine::Transform* parent = m_SkinParent.Get() ? m_SkinParent.Get() : m_Transform;
     skin->SetParent(parent, false);
+    skin->SetLocalPosition(m_SkinRestPosition);
+    skin->SetLocalRotation(m_SkinRestRotation);
   }
   RestorePose();
 }

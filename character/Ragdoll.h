@@ -97,6 +97,8 @@ class Ragdoll : public Ability {
   Engine::Vector3 m_Position{0, 0, 0};
   Engine::Ref<Engine::Transform> m_Skin;          // the skin's transform, detached while active
   Engine::Ref<Engine::Transform> m_SkinParent;    // where it goes back to
+  Engine::Vector3 m_SkinRestPosition{0, 0, 0};    // and its local pose there
+  Engine::Quaternion m_SkinRestRotation{1, 0, 0, 0};
   Toolkit::ScheduledEventPtr m_SwitchEvent;
 };
 
