@@ -4,6 +4,7 @@
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/CharacterLocomotionHandler.h"
+#include "character/CharacterSkinHandler.h"
 #include "character/Health.h"
 #include "character/LayerManager.h"
 #include "engine/animation/Animator.h"
@@ -20,9 +21,9 @@ using Toolkit::CharacterEvents;
 using Toolkit::EventHandler;
 
 void BaseCharacter::Awake() {
-  // The skin handler is looked up here, after the identity, when the skins land.
   m_CharacterLocomotion = GetComponent<Character::CharacterLocomotion>();
   m_CharacterLocomotionHandler = GetComponent<Character::CharacterLocomotionHandler>();
+  m_SkinHandler = GetComponent<CharacterSkinHandler>();
   m_NetworkCharacter = GetComponent<Framework::INetworkCharacter>();
   m_NetworkCharacterOwner = dynamic_cast<Engine::Component*>(m_NetworkCharacter);
   m_Health = GetComponent<CharacterHealth>();

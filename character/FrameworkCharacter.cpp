@@ -3,6 +3,13 @@
 #include <algorithm>
 
 #include "character/BaseCharacter.h"
+#include "character/CharacterSkin.h"
+#include "character/CharacterSkinHandler.h"
+#include "character/PlayerCharacter.h"
+#include "character/SkinManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "framework/SaveManager.h"
 #include "engine/core/Time.h"
 #include "framework/INetworkCharacter.h"
 #include "toolkit/EventHandler.h"
@@ -26,10 +33,22 @@ void FrameworkCharacter::OnDestroy() {
 void FrameworkCharacter::Start() { OnSpawned(); }
 
 void FrameworkCharacter::OnSpawned() {
-  // Placeholder: the skin choice (the saved player skin for PlayerCharacter::Local, the skin manager's
-  // choice for a bot, given to the skin handler) arrives with the skin catalogue.
+  WearSpawnSkin();
   for (const auto& powerUp : m_PowerUps)
     if (powerUp) powerUp->Initialize(this);
+}
+
+void FrameworkCharacter::WearSpawnSkin() {
+  auto* handler = GetComponent<Controller::Character::CharacterSkinHandler>();
+  if (!handler) return;  // a character without skins keeps the body of its template
+  const bool isLocal = m_Character && m_Character.Get() == Controller::Character::PlayerCharacter::Local();
+  const std::string wanted = isLocal ? Framework::SaveManager::SavedPlayerSkin() : std::string();
+  Framework::Skins::SkinManager* skins = Framework::Skins::SkinManager::Instance();
+  Controller::Character::CharacterSkin* skin = skins ? skins->GetPlayerSkin(wanted) : nullptr;
+  if (!skin) return;
+  handler->SetSkin(skin);
+  m_SkinName = skin->gameObject()->name();
+  if (isLocal) Engine::Log::Info("FrameworkCharacter: the player wears the skin '{}'", m_SkinName);
 }
 
 Framework::Powerups::PowerUp* FrameworkCharacter::GetPowerUp(std::type_index type) const {

@@ -30,9 +30,11 @@ class FrameworkCharacter : public Engine::Component {
   /// layer, whose FakeNickname record (name and language) replaces this plain text.
   const std::string& FakeNicknameText() const { return m_FakeNickname; }
 
-  /// Chooses the skin and initialises the power-ups (in array order). The skin catalogue arrives in its
-  /// own part; until then there is no skin to choose.
+  /// Puts on the spawn skin (the stored selection for the local player, a random catalogue skin for
+  /// everyone else, through the skin handler) and initialises the power-ups (in array order).
   virtual void OnSpawned();
+  /// Name of the skin put on at spawn ("" before, or when the character wears its template's body).
+  const std::string& SkinName() const { return m_SkinName; }
   /// Despawns the character through its network identity.
   virtual void OnMatchEnded(Framework::GameMatch::GameMatchResult result);
 
@@ -75,7 +77,10 @@ class FrameworkCharacter : public Engine::Component {
 
  private:
   Engine::Ref<Controller::Character::BaseCharacter> m_Character;
+  void WearSpawnSkin();
+
   std::string m_FakeNickname;
+  std::string m_SkinName;
   // Entries point into m_PowerUps (or at power-ups the caller keeps alive).
   std::vector<Framework::Powerups::PowerUp*> m_ActivePowerUps;
 };

@@ -5,6 +5,8 @@
 #include "character/AnimatorMonitor.h"
 #include "camera/Ragdoll.h"
 #include "character/CharacterMotorHooks.h"
+#include "character/CharacterSkin.h"
+#include "character/CharacterSkinHandler.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
 #include "engine/core/Log.h"
@@ -113,17 +115,29 @@ void LiftMode::SpawnEnemies() {
       std::shared_ptr<Engine::Template> skin = skins[static_cast<size_t>(pick)];
       skins.erase(skins.begin() + pick);
       if (skins.empty()) skins = m_EnemySkins;
-      // The skin model goes under the character at its origin; the skin handler takes this over when
-      // skins are swapped through it.
-      if (Engine::SceneObject* model = skin->Instantiate(enemy->transform())) {
-        model->transform()->SetLocalPosition(Engine::Vec3::zero);
-        model->transform()->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
-        // The animator plays the hit on the bones of the skin it now wears.
-        if (auto* monitor = enemy->AnimatorMonitor()) monitor->Rebuild();
-      }
+      WearEnemySkin(enemy, *skin);
     }
     m_Enemies.emplace_back(agent);
   }
+}
+
+void LiftMode::WearEnemySkin(NpcCharacter* enemy, const Engine::Template& skin) const {
+  Engine::SceneObject* model = skin.Instantiate();
+  if (!model) return;
+  auto* characterSkin = model->GetComponent<Controller::Character::CharacterSkin>();
+  auto* handler = enemy->GetComponent<Controller::Character::CharacterSkinHandler>();
+  if (characterSkin && handler) {
+    handler->SetSkin(characterSkin);
+    return;
+  }
+  // A skin without a CharacterSkin, or an enemy without a skin handler, still shows: the model goes
+  // under the character at its origin.
+  Engine::Log::Error("LiftMode '{}': the enemy skin '{}' {}", name(), skin.file(),
+                     characterSkin ? "goes to an enemy without a CharacterSkinHandler" : "has no CharacterSkin on its root");
+  model->transform()->SetParent(enemy->transform(), false);
+  model->transform()->SetLocalPosition(Engine::Vec3::zero);
+  model->transform()->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
+  if (auto* monitor = enemy->AnimatorMonitor()) monitor->Rebuild();
 }
 
 void LiftMode::OnTaskCompleted(Framework::Tasks::Task* task) {

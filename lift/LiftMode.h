@@ -78,6 +78,8 @@ class LiftMode : public Framework::FrameworkMode {
 
  private:
   void SpawnEnemies();
+  /// Puts a new copy of `skin` on the enemy through its skin handler.
+  void WearEnemySkin(Controller::Character::NpcCharacter* enemy, const Engine::Template& skin) const;
   void OnTimerCompleted();
   void OnPlayerDeath(Engine::Vector3 position, Engine::Vector3 force, Engine::SceneObject* killer);
   void OnPlayerCompleteMiniGame(Framework::Tasks::MiniGame* miniGame, bool isSuccess);

@@ -154,6 +154,7 @@ void Animator::Rebind() {
   std::array<Ref<Transform>, kHumanBoneCount> previous = m_Bones;
   m_Bones.fill(Ref<Transform>());
   m_BoundBones.clear();
+  m_CulledBoundBones.clear();
   m_BoundOnce = true;
   if (!m_Avatar || !gameObject()) return;
   // One walk over the hierarchy; the first transform of a name wins (depth first, this object first).
@@ -176,6 +177,7 @@ void Animator::Rebind() {
       m_BindRotation[b] = t->localRotation();
     }
   }
+  UpdateCulledBones();
 }
 
 bool Animator::BonesLost() const {
@@ -437,11 +439,24 @@ BoneKeyHint* Animator::KeyHints(const AnimationClip* clip) {
   return m_KeyHints.back().bones.data();
 }
 
-void Animator::ApplyPose() {
-  if (!m_Avatar || !m_Avatar->isValid() || m_BoundBones.empty()) return;
-  // Only the bones the rig has, in the order of m_BoundBones (index k below): a pose for a bone nobody
-  // holds would be thrown away.
-  const size_t n = m_BoundBones.size();
+void Animator::SetBonesPosedWhileCulled(std::vector<HumanBodyBones> bones) {
+  m_PosedWhileCulled = std::move(bones);
+  UpdateCulledBones();
+}
+
+void Animator::UpdateCulledBones() {
+  m_CulledBoundBones.clear();
+  for (int b : m_BoundBones)
+    if (std::find(m_PosedWhileCulled.begin(), m_PosedWhileCulled.end(), static_cast<HumanBodyBones>(b)) !=
+        m_PosedWhileCulled.end())
+      m_CulledBoundBones.push_back(b);
+}
+
+void Animator::ApplyPose(const std::vector<int>& bones) {
+  if (!m_Avatar || !m_Avatar->isValid() || bones.empty()) return;
+  // Only the bones the rig has (or the culled subset of them), in the order of `bones` (index k
+  // below): a pose for a bone nobody holds would be thrown away.
+  const size_t n = bones.size();
   std::array<Quaternion, kHumanBoneCount> rot, qSum, q;
   std::array<Vector3, kHumanBoneCount> pos, pSum, p;
   for (size_t k = 0; k < n; ++k) {
@@ -462,7 +477,7 @@ void Animator::ApplyPose() {
     std::bitset<kHumanBoneCount> mask;
     for (const auto& c : list) {
       mask |= c.clip->animatedBones();
-      c.clip->SampleBones(c.clip->LocalTime(c.toTime), m_BoundBones, KeyHints(c.clip), q.data(), p.data());
+      c.clip->SampleBones(c.clip->LocalTime(c.toTime), bones, KeyHints(c.clip), q.data(), p.data());
       for (size_t k = 0; k < n; ++k) {
         if (wSum > 0) q[k] = Aligned(q[k], qSum[k]);
         qSum[k] += q[k] * c.weight;
@@ -472,7 +487,7 @@ void Animator::ApplyPose() {
     }
     if (wSum <= 0) continue;
     for (size_t k = 0; k < n; ++k) {
-      if (l > 0 && !mask[m_BoundBones[k]]) continue;  // later layers override only the bones their clips animate
+      if (l > 0 && !mask[bones[k]]) continue;  // later layers override only the bones their clips animate
       const Quaternion blended = glm::normalize(qSum[k]);
       const Vector3 offset = pSum[k] / wSum;
       if (l == 0) {
@@ -488,7 +503,7 @@ void Animator::ApplyPose() {
   // alone.
   m_BonePoses.clear();
   for (size_t k = 0; k < n; ++k) {
-    const int b = m_BoundBones[k];
+    const int b = bones[k];
     if (Transform* t = m_Bones[b].Get())
       m_BonePoses.push_back({t, m_BindPosition[b] + pos[k], m_BindRotation[b] * rot[k]});
   }
@@ -556,6 +571,8 @@ void Animator::Evaluate(float deltaTime) {
   m_Culled = m_CullingMode != AnimatorCullingMode::AlwaysAnimate && !transform()->renderedInLastFrame();
   if (m_Culled && m_CullingMode == AnimatorCullingMode::CullCompletely) return;
   if (BonesLost()) Rebind();
+  // Unseen, only the bones game logic asked for are posed; with none asked for no pose is blended.
+  const bool posePartly = m_Culled && !m_CulledBoundBones.empty();
 
   m_Events.clear();
   m_Motion.clear();
@@ -598,12 +615,13 @@ void Animator::Evaluate(float deltaTime) {
       if (L.inTransition && L.next.fresh) CollectEvents(layer, L.next, 1, 1);
     }
     L.current.fresh = L.next.fresh = false;
-    if (m_Culled) continue;  // unseen: no pose to blend
+    if (m_Culled && !posePartly) continue;  // unseen: no pose to blend
     Contributions(layer, L.current, 1 - w, m_Pose[l]);
     if (L.inTransition) Contributions(layer, L.next, w, m_Pose[l]);
   }
 
-  if (!m_Culled) ApplyPose();
+  if (!m_Culled) ApplyPose(m_BoundBones);
+  else if (posePartly) ApplyPose(m_CulledBoundBones);
   RootMotionOf(m_Motion);
 
   // Root motion goes to the components that override OnAnimatorMove, or else to the transform.

@@ -125,6 +125,11 @@ class Animator : public Component {
   void SetCullingMode(AnimatorCullingMode mode) { m_CullingMode = mode; }
   /// Whether the last evaluation was culled (bones not written; with CullCompletely nothing ran).
   bool isCulled() const { return m_Culled; }
+  /// Bones still posed while CullUpdateTransforms culls the rest: what game logic reads off the rig
+  /// when nobody draws it (the feet for footsteps, with every bone between them and the hips). Only
+  /// these are sampled and written while unseen; empty (the default) writes none.
+  void SetBonesPosedWhileCulled(std::vector<HumanBodyBones> bones);
+  const std::vector<HumanBodyBones>& bonesPosedWhileCulled() const { return m_PosedWhileCulled; }
 
   // ---- States ----
   int layerCount() const { return static_cast<int>(m_Layers.size()); }
@@ -214,7 +219,10 @@ class Animator : public Component {
   bool TryTransitions(int layer);
   bool ConditionsHold(const AnimatorStateTransition& t) const;
   void StartTransition(int layer, const AnimatorStateTransition& t);
-  void ApplyPose();
+  /// Blends the pose of the playing clips onto `bones` (indices of bound bones) and writes them.
+  void ApplyPose(const std::vector<int>& bones);
+  /// m_CulledBoundBones from the bound bones and m_PosedWhileCulled.
+  void UpdateCulledBones();
   BoneKeyHint* KeyHints(const AnimationClip* clip);
   void RootMotionOf(const std::vector<Contribution>& contributions);
   void DispatchEvents(std::vector<PendingEvent>& events);
@@ -225,6 +233,8 @@ class Animator : public Component {
   std::vector<LayerRuntime> m_Layers;
   std::array<Ref<Transform>, kHumanBoneCount> m_Bones;
   std::vector<int> m_BoundBones;  // the bones found by the last Rebind, in bone order
+  std::vector<HumanBodyBones> m_PosedWhileCulled;
+  std::vector<int> m_CulledBoundBones;  // the bound ones among m_PosedWhileCulled, in bone order
   std::array<Vector3, kHumanBoneCount> m_BindPosition{};
   std::array<Quaternion, kHumanBoneCount> m_BindRotation{};
   bool m_BoundOnce = false;

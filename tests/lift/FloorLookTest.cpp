@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "character/CharacterSkin.h"
+#include "character/LayerManager.h"
+#include "character/SkinData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -17,6 +21,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "lift/LiftDoors.h"
 #include "lift/LiftObject.h"
 #include "lift/RandomTint.h"
@@ -222,48 +227,16 @@ TEST_F(MachineDisplayTest, ADisplayWithoutAMachineSaysWhere) {
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "TaskProgressDisplay 'Screen': no Task"));
 }
 
-/// The renderers of a character drawn with a shirt colour (the ones RandomTint repaints).
+/// The materials a character's parts are drawn with (a skinned renderer's parts count one by one).
 std::set<const Engine::Material*> MaterialsOf(Engine::SceneObject* root) {
   std::set<const Engine::Material*> out;
-  for (auto* r : root->GetComponentsInChildren<Engine::Renderer>(true)) out.insert(r->sharedMaterial().get());
-  return out;
-}
-
-TEST_F(FloorLookTest, BotsOnOneFloorWearDifferentShirtColoursPickedBySeed) {
-  auto bot = Engine::Resources::Load<Engine::Template>("Templates/Characters/Bot");
-  ASSERT_NE(bot, nullptr);
-  std::vector<int> firstRun;
-  for (int run = 0; run < 2; ++run) {
-    Engine::Random::InitState(77);
-    std::set<int> picks;
-    std::vector<Engine::SceneObject*> bots;
-    for (int i = 0; i < 6; ++i) {
-      Engine::SceneObject* root = bot->Instantiate();
-      bots.push_back(root);
-      auto* tint = root->GetComponent<RandomTint>();
-      ASSERT_NE(tint, nullptr);
-      ASSERT_GE(tint->PickedIndex(), 0);
-      const Engine::Color picked = tint->m_Palette[static_cast<size_t>(tint->PickedIndex())];
-      int shirts = 0;
-      for (auto* r : root->GetComponentsInChildren<Engine::Renderer>(true)) {
-        EXPECT_NE(r->sharedMaterial(), tint->m_Material) << "no part keeps the untinted shirt";
-        if (r->sharedMaterial() && r->sharedMaterial()->color() == picked) ++shirts;
-      }
-      EXPECT_GE(shirts, 3) << "torso and both arms";
-      if (run == 0) firstRun.push_back(tint->PickedIndex());
-      else EXPECT_EQ(tint->PickedIndex(), firstRun[static_cast<size_t>(i)]) << "same seed, same colours";
-      picks.insert(tint->PickedIndex());
-      root->transform()->SetPosition({static_cast<float>(i) * 2, 0, 0});
-    }
-    EXPECT_EQ(picks.size(), 6u) << "six bots, six of the palette's seven colours";
-    // Two more: the seventh takes the last free colour, the eighth (the palette has run out) repeats one.
-    bots.push_back(bot->Instantiate());
-    bots.push_back(bot->Instantiate());
-    std::vector<int> wearers(7, 0);
-    for (Engine::SceneObject* b : bots) ++wearers[static_cast<size_t>(b->GetComponent<RandomTint>()->PickedIndex())];
-    EXPECT_EQ(*std::max_element(wearers.begin(), wearers.end()), 2) << "the least worn colour is repeated";
-    for (Engine::SceneObject* b : bots) Engine::DestroyImmediate(b);
+  for (auto* r : root->GetComponentsInChildren<Engine::Renderer>(true)) {
+    out.insert(r->sharedMaterial().get());
+    if (auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(r))
+      for (const auto& part : skinned->parts())
+        if (part.m_Material) out.insert(part.m_Material.get());
   }
+  return out;
 }
 
 TEST_F(FloorLookTest, ATintWithoutAPaletteLeavesTheColoursAndSaysWhy) {
@@ -274,41 +247,43 @@ TEST_F(FloorLookTest, ATintWithoutAPaletteLeavesTheColoursAndSaysWhy) {
   EXPECT_EQ(root->GetComponent<RandomTint>()->PickedIndex(), -1);
 }
 
-TEST_F(FloorLookTest, CharactersAreLowPolyPeopleWithTheirHeadPartsApart) {
+TEST_F(FloorLookTest, EverySkinIsALowPolyPersonOfItsOwnOnTheRig) {
   struct Case {
-    const char* path;
+    std::string path;
     float minHeight;
   };
-  const Case cases[] = {
-      {"Templates/Characters/Player", 1.6f},
-      {"Templates/Characters/Bot", 1.6f},
-      {"Enemies/Enemy_Guard", 1.9f},
-      {"Enemies/Enemy_Janitor", 1.9f},
-  };
+  std::vector<Case> cases;
+  for (const auto& skin : Engine::Resources::LoadAll<Framework::Skins::SkinData>("Skins"))
+    cases.push_back({skin->SkinPrefab() ? skin->SkinPrefab()->resourcePath() : skin->Name(), 1.5f});
+  for (const auto& skin : Engine::Resources::LoadAll<Engine::Template>("Enemies")) cases.push_back({skin->resourcePath(), 1.9f});
+  ASSERT_GE(cases.size(), 15u) << "twelve player skins and three enemies at least";
   std::vector<std::set<const Engine::Material*>> looks;
   for (const Case& c : cases) {
     auto t = Engine::Resources::Load<Engine::Template>(c.path);
     ASSERT_NE(t, nullptr) << c.path;
     Engine::SceneObject* root = t->Instantiate();
     ASSERT_NE(root, nullptr) << c.path;
-    Engine::Transform* head = FindDeep(root->transform(), "Head");
-    ASSERT_NE(head, nullptr) << c.path << ": the rig's head bone";
-    Engine::Transform* headParts = FindDeep(root->transform(), "HeadParts");
-    ASSERT_NE(headParts, nullptr) << c.path;
-    EXPECT_TRUE(headParts->IsChildOf(head)) << c.path << ": the head parts move with the head";
-    EXPECT_FALSE(headParts->gameObject()->GetComponentsInChildren<Engine::Renderer>(true).empty()) << c.path;
-    ASSERT_NE(FindDeep(root->transform(), "LeftHand"), nullptr) << c.path;
-    const auto renderers = root->GetComponentsInChildren<Engine::Renderer>(true);
-    EXPECT_GE(renderers.size(), 10u) << c.path << ": torso, head, arms and legs";
+    ASSERT_NE(root->GetComponent<Controller::Character::CharacterSkin>(), nullptr) << c.path;
+    auto* animator = root->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr) << c.path;
+    EXPECT_TRUE(animator->isHuman()) << c.path << ": every bone of the humanoid rig";
+    size_t parts = 0, overlayParts = 0;
     float top = 0;
-    for (auto* r : renderers) top = std::max(top, r->bounds().max().y - root->transform()->position().y);
+    for (auto* r : root->GetComponentsInChildren<Engine::SkinnedMeshRenderer>(true)) {
+      parts += r->parts().size();
+      if (r->gameObject()->layer() == Controller::Character::LayerManager::OverlayLayer) overlayParts += r->parts().size();
+      top = std::max(top, r->bounds().max().y - root->transform()->position().y);
+    }
+    EXPECT_GE(parts, 18u) << c.path << ": head, torso, arms and legs";
+    EXPECT_EQ(overlayParts, 6u) << c.path << ": both arms on the overlay layer";
     EXPECT_GT(top, c.minHeight) << c.path;
-    EXPECT_LT(top, 2.4f) << c.path;
+    EXPECT_LT(top, 2.6f) << c.path;
     looks.push_back(MaterialsOf(root));
     root->transform()->SetPosition({0, -50, 0});
   }
-  // The player's shirt is nobody else's.
-  for (size_t i = 1; i < looks.size(); ++i) EXPECT_NE(looks[0], looks[i]) << cases[i].path;
+  for (size_t i = 0; i < looks.size(); ++i)
+    for (size_t j = i + 1; j < looks.size(); ++j)
+      EXPECT_NE(looks[i], looks[j]) << cases[i].path << " and " << cases[j].path << " look alike";
 }
 
 }  // namespace

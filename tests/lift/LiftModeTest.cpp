@@ -2,6 +2,7 @@
 // events, the outcomes and that only the first one counts, enemies with their skins, the nearest enemy,
 // broken map data, and the stored floor.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@
 #include "camera/CameraController.h"
 #include "camera/Ragdoll.h"
 #include "camera/ThirdPerson.h"
+#include "character/CharacterSkin.h"
+#include "character/CharacterSkinHandler.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -158,8 +162,8 @@ TEST_F(LiftModeTest, EnemiesStandOnTheFirstSpawnPointsWithSkinsFromTheEnemiesFol
   ASSERT_TRUE(StartFloor());
   const auto& enemies = Mode()->Enemies();
   ASSERT_EQ(enemies.size(), 3u);
-  ASSERT_EQ(Mode()->EnemySkins().size(), 2u) << "the Enemies folder holds two skins";
-  std::vector<std::string> skins;
+  ASSERT_EQ(Mode()->EnemySkins().size(), 3u) << "the Enemies folder holds three skins";
+  std::set<std::string> skins;
   for (size_t i = 0; i < enemies.size(); ++i) {
     ASSERT_NE(enemies[i].Get(), nullptr);
     NpcCharacter* enemy = enemies[i]->Character();
@@ -169,12 +173,19 @@ TEST_F(LiftModeTest, EnemiesStandOnTheFirstSpawnPointsWithSkinsFromTheEnemiesFol
     EXPECT_NEAR(enemy->transform()->position().x, point.x, 1e-4f);
     EXPECT_NEAR(enemy->transform()->position().z, point.z, 1e-4f);
     EXPECT_NEAR(enemy->transform()->position().y, 0.0f, 1e-3f) << "dropped onto the floor";
-    ASSERT_EQ(enemy->transform()->childCount(), 2) << "its hit trigger and its skin";
-    skins.push_back(enemy->transform()->GetChild(1)->name());
+    // Worn through the skin handler: under the skin parent, the enemy's animator posing its bones.
+    auto* handler = enemy->GetComponent<Controller::Character::CharacterSkinHandler>();
+    ASSERT_NE(handler, nullptr);
+    Controller::Character::CharacterSkin* skin = handler->CurrentSkin();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->transform()->parent(), handler->SkinParent());
+    auto* animator = enemy->GetComponent<Engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->isHuman());
+    EXPECT_TRUE(animator->GetBoneTransform(Engine::HumanBodyBones::Head)->IsChildOf(skin->transform()));
+    skins.insert(skin->name());
   }
-  // The first two use up the list; the third draws from the refilled list.
-  EXPECT_NE(skins[0], skins[1]);
-  EXPECT_TRUE(skins[2] == skins[0] || skins[2] == skins[1]);
+  EXPECT_EQ(skins.size(), 3u) << "three enemies use up the three skins before any repeats";
   EXPECT_EQ(static_cast<int>(Driver()->CurrentMatch()->Characters().size()), 6)
       << "enemies are not the match's characters";
 }

@@ -5,6 +5,7 @@
 #include "app/TypeRegistration.h"
 #include "camera/CameraController.h"
 #include "character/PlayerCharacter.h"
+#include "character/SkinManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
@@ -51,6 +52,7 @@ void ResetGameStatics(StoredSettingsReset settings) {
   Framework::UI::UIWindowManager::ResetStatics();
   Controller::Camera::CameraController::ResetStatics();
   Controller::Character::PlayerCharacter::ResetStatics();
+  Framework::Skins::SkinManager::ResetStatics();
   Framework::Coins::OnValueChanged().Clear();
   if (settings == StoredSettingsReset::Delete) Engine::StoredSettings::DeleteAll();
   Engine::Resources::Clear();

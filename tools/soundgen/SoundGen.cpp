@@ -1,5 +1,6 @@
 // Writes the game's generated sounds as 16-bit mono WAV files at 22050 Hz: short effects (win, loss,
-// mini-game success and failure, damage, death) and looping chiptune tunes (the menu's, the Office's and one for each other floor map).
+// mini-game success and failure, damage, death, footsteps and landing) and looping chiptune tunes (the menu's,
+// the Office's and one for each other floor map).
 // Everything is synthesised here (square, triangle and noise voices with envelopes); the noise comes
 // from a fixed-seed generator, so every run writes the same bytes.
 //
@@ -212,6 +213,30 @@ std::vector<int16_t> Death() {
   return track.Render(0.8, true);
 }
 
+/// A footstep on a hard office floor: a soft heel thump and a short scuff of noise. The variants differ
+/// in pitch and scuff so a walk does not sound like one sample repeated.
+std::vector<int16_t> Step(int variant) {
+  Track track(0.16);
+  const double pitch[] = {1.0, 0.88, 1.12};
+  const double p = pitch[variant % 3];
+  track.Add({0.0, 0.025, 95 * p, 55 * p, Wave::Sine, 0.55, 0.002, 0.05, 0.2, 0.04});          // heel
+  track.Add({0.004, 0.018, 2600 * p, 900 * p, Wave::Noise, 0.22, 0.001, 0.04, 0.1, 0.03});     // scuff
+  track.Add({0.045 + 0.01 * variant, 0.012, 1800 * p, 700, Wave::Noise, 0.1, 0.001, 0.03, 0.0, 0.02});  // toe
+  return track.Render(0.5, true);
+}
+std::vector<int16_t> Step1() { return Step(0); }
+std::vector<int16_t> Step2() { return Step(1); }
+std::vector<int16_t> Step3() { return Step(2); }
+
+/// Landing after a fall: both feet at once, heavier than a step.
+std::vector<int16_t> Land() {
+  Track track(0.3);
+  track.Add({0.0, 0.05, 80, 40, Wave::Sine, 0.7, 0.002, 0.08, 0.3, 0.08});
+  track.Add({0.012, 0.05, 70, 38, Wave::Sine, 0.5, 0.002, 0.08, 0.3, 0.08});
+  track.Add({0.0, 0.04, 2200, 500, Wave::Noise, 0.3, 0.001, 0.06, 0.1, 0.05});
+  return track.Render(0.7, true);
+}
+
 /// A loop of `bars` bars of 4/4 at `bpm`: melody, bass and a hi-hat, every note ending inside the loop.
 struct Tune {
   double bpm;
@@ -307,6 +332,7 @@ int main(int argc, char** argv) {
       {"MiniGameFail.wav", MiniGameFail}, {"Damage.wav", Damage}, {"Death.wav", Death}, {"Push.wav", Push},
       {"MenuMusic.wav", MenuMusic}, {"MapMusic.wav", MapMusic}, {"WarehouseMusic.wav", WarehouseMusic},
       {"LaboratoryMusic.wav", LaboratoryMusic}, {"RooftopMusic.wav", RooftopMusic},
+      {"Step1.wav", Step1}, {"Step2.wav", Step2}, {"Step3.wav", Step3}, {"Land.wav", Land},
   };
   int failures = 0;
   for (const Output& o : outputs) {

@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "character/CharacterFootEffects.h"
+#include "character/CharacterSkin.h"
+#include "character/CharacterSkinHandler.h"
 #include "character/Hang.h"
 #include "character/MovementAbilities.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/data/Resources.h"
+#include "engine/data/Template.h"
 #include "tests/character/motion/MotionTestWorld.h"
 
 namespace MotionTest {
@@ -170,6 +177,103 @@ TEST_F(OfficeTest, ThePlayerJumpsAtTheTwoMetreLedgeHangsAndClimbsOnTop) {
   StepSeconds(0.5f);
   EXPECT_TRUE(c.motor->IsGrounded());
   EXPECT_NEAR(c.Position().y, 2.0f, 0.03f);
+}
+
+}  // namespace
+}  // namespace MotionTest
+
+namespace MotionTest {
+namespace {
+
+/// The step and landing sounds heard so far, with the game time each was asked for.
+struct Heard {
+  std::vector<float> steps;
+  int landings = 0;
+};
+Heard Listen() {
+  Heard heard;
+  for (const auto& e : static_cast<Engine::NullAudioBackend&>(Engine::Audio::backend()).events()) {
+    if (e.kind != Engine::NullAudioBackend::Kind::OneShot) continue;
+    if (e.clip.rfind("Step", 0) == 0) heard.steps.push_back(e.time);
+    if (e.clip == "Land") ++heard.landings;
+  }
+  return heard;
+}
+
+TEST_F(OfficeTest, FootstepsFollowTheFeetOfAnUnseenWalkerAndCarryByGait) {
+  // Nothing renders here, so the bot's animator culls its transforms: the legs must still move.
+  TestCharacter walker = Spawn("Bot", {-4, 0, -14});
+  auto* feet = walker.object->GetComponent<Controller::Character::CharacterFootEffects>();
+  ASSERT_NE(feet, nullptr);
+  ASSERT_EQ(feet->Feet().size(), 2u) << "found on the skin change";
+  ASSERT_TRUE(feet->enabled());
+  auto* source = feet->m_AudioSource.Get();
+  ASSERT_NE(source, nullptr);
+
+  StepSeconds(1.5f);
+  EXPECT_TRUE(Listen().steps.empty()) << "standing still is silent";
+
+  walker.handler->SetInput(0, 1);
+  StepSeconds(4);
+  const Heard walking = Listen();
+  // The run cycle is 0.7 s with two footfalls: about eleven in four seconds, never two at once.
+  EXPECT_GE(walking.steps.size(), 8u);
+  EXPECT_LE(walking.steps.size(), 14u);
+  for (size_t i = 1; i < walking.steps.size(); ++i)
+    EXPECT_GT(walking.steps[i] - walking.steps[i - 1], 0.2f) << "step " << i << " came right after the other foot";
+  EXPECT_FLOAT_EQ(source->m_MaxDistance, feet->m_WalkSpreadDistance);
+
+  ASSERT_TRUE(walker.abilities->TryStartAbility<Sprint>());
+  StepSeconds(1);
+  EXPECT_GT(Listen().steps.size(), walking.steps.size());
+  EXPECT_FLOAT_EQ(source->m_MaxDistance, feet->m_RunSpreadDistance);
+  ASSERT_TRUE(walker.abilities->TryStartAbility<HeightChange>());
+  const size_t before = Listen().steps.size();
+  StepSeconds(2);
+  ASSERT_GT(Listen().steps.size(), before) << "crouched steps sound too";
+  EXPECT_FLOAT_EQ(source->m_MaxDistance, feet->m_CrouchSpreadDistance) << "crouching wins over sprinting";
+  EXPECT_EQ(Listen().landings, 0);
+}
+
+TEST_F(OfficeTest, AFallSoundsOneLandingAndAMidairWalkNoSteps) {
+  // Off the 2 m ledge to the south: a fall, then one landing.
+  TestCharacter ledge = Spawn("Bot", {-14, 2, 10}, 180);
+  StepFixed(5);
+  ledge.handler->SetYaw(180);
+  ledge.handler->SetInput(0, 1);
+  bool falling = false;
+  size_t stepsInAir = 0, stepsBefore = 0;
+  for (int i = 0; i < 250; ++i) {
+    const bool wasFalling = ledge.Get<Fall>()->IsActive();
+    if (!wasFalling) stepsBefore = Listen().steps.size();
+    StepFixed();
+    if (wasFalling && ledge.Get<Fall>()->IsActive()) stepsInAir += Listen().steps.size() - stepsBefore;
+    falling |= ledge.Get<Fall>()->IsActive();
+  }
+  ASSERT_TRUE(falling);
+  EXPECT_EQ(Listen().landings, 1);
+  EXPECT_EQ(stepsInAir, 0u) << "no steps while the fall runs";
+}
+
+TEST_F(OfficeTest, ASkinWithoutFeetSilencesTheFootstepsUntilTheNextSkin) {
+  TestCharacter c = Spawn("Bot", {-4, 0, -14});
+  auto* feet = c.object->GetComponent<Controller::Character::CharacterFootEffects>();
+  auto* handler = c.object->GetComponent<Controller::Character::CharacterSkinHandler>();
+  ASSERT_TRUE(feet && handler);
+  // A bare skin: no rig, so the character's animator finds no bones.
+  SceneObject* bare = SceneObject::Create("Bare");
+  handler->SetSkin(bare->AddComponent<Controller::Character::CharacterSkin>());
+  EXPECT_TRUE(feet->Feet().empty());
+  EXPECT_FALSE(feet->enabled());
+  c.handler->SetInput(0, 1);
+  StepSeconds(2);
+  EXPECT_TRUE(Listen().steps.empty());
+  auto skin = Engine::Resources::Load<Engine::Template>("Templates/Skins/Character_5");
+  ASSERT_NE(skin, nullptr);
+  handler->SetSkin(skin->Instantiate()->GetComponent<Controller::Character::CharacterSkin>());
+  EXPECT_TRUE(feet->enabled());
+  StepSeconds(2);
+  EXPECT_FALSE(Listen().steps.empty());
 }
 
 }  // namespace
