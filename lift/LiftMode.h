@@ -15,6 +15,7 @@ class NpcEnemyAgent;
 }
 namespace Controller::Character {
 class BaseCharacter;
+class NpcCharacter;
 }  // namespace Controller::Character
 namespace Framework::Tasks {
 class MiniGame;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/settings/StoredSettings.h"
+#include "tests/support/AssetsCopy.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -113,8 +114,15 @@ TEST(AutoplayRun, SameSeedGivesTheSameReport) {
 }
 
 // The scripted session headless: the same keys as at the window, the same report for the same seed.
+// Played without enemies, as at the window: the session is about keys and the camera, and a knock-down
+// by an enemy (which turns the camera to the ragdoll view) depends on the seed.
 TEST(AutoplayRun, AScriptedSessionWinsByTheQteKeyAndSwitchesTheCameraOnce) {
-  LiftRun a = RunLift("scripted-a", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5"});
+  const char* gameAssets = std::getenv("LIFT_ASSETS");
+  ASSERT_NE(gameAssets, nullptr);
+  const std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / ("lift-scripted-assets-" + std::to_string(getpid()));
+  ASSERT_TRUE(Lift::Testing::CopyAssetsWith(gameAssets, copy, {.enemyCount = 0}));
+  LiftRun a = RunLift("scripted-a", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5", "--assets", copy.string()});
   ASSERT_EQ(a.exitCode, 0);
   ASSERT_TRUE(a.report.is_object());
   const auto& f = a.report["floors"][0];
@@ -123,8 +131,9 @@ TEST(AutoplayRun, AScriptedSessionWinsByTheQteKeyAndSwitchesTheCameraOnce) {
   EXPECT_EQ(f["minigames_won_by_key"], f["minigames_won"]);
   EXPECT_EQ(f["camera_switches"], 1);
   EXPECT_EQ(f["camera_view"], "FirstPerson");
-  LiftRun b = RunLift("scripted-b", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5"});
+  LiftRun b = RunLift("scripted-b", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "5", "--assets", copy.string()});
   EXPECT_EQ(a.report, b.report);
+  std::filesystem::remove_all(copy);
 }
 
 // The seed a run logged ("Random seed N (...)"), or -1.
