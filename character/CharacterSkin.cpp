@@ -3,6 +3,7 @@
 #include "character/AnimatorMonitor.h"
 #include "character/BaseCharacter.h"
 #include "character/LayerManager.h"
+#include "character/ThirdPersonObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -61,6 +62,9 @@ void CharacterSkin::OnPerspectiveChanged(bool isFirstPerson) {
   const int layer = isFirstPerson ? LayerManager::OverlayLayer : LayerManager::DefaultLayer;
   for (const auto& ref : m_OverlaySkinnedMeshRenderers)
     if (Engine::SkinnedMeshRenderer* renderer = ref.Get()) renderer->gameObject()->SetLayer(layer);
+  // Parts shown only from outside: those of a skin made at run time listen on the skin, not the wearer.
+  for (ThirdPersonObject* part : gameObject()->GetComponentsInChildren<ThirdPersonObject>(true))
+    part->OnPerspectiveChanged(isFirstPerson);
   Engine::Animator* animator = WearerAnimator(m_Character.Get());
   if (!animator || !animator->isHuman()) return;
   if (Engine::Transform* head = animator->GetBoneTransform(Engine::HumanBodyBones::Head))

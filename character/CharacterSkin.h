@@ -1,9 +1,10 @@
 #pragma once
 // A character's skin: the body model instantiated from a skin template and worn under the character's
 // skin parent (CharacterSkinHandler). It adapts to the camera's perspective: in first person its
-// overlay parts move to the overlay layer (drawn by the first-person camera over the world) and the
-// head bone shrinks to nothing, as the camera sits inside the head. SetMaterial and SetTexture recolour
-// the body.
+// overlay parts move to the overlay layer (drawn by the first-person camera over the world), the head
+// bone shrinks to nothing, as the camera sits inside the head, and its ThirdPersonObject parts hide
+// (the catalogue's skins mark the body so: the player sees only the arms). SetMaterial and SetTexture
+// recolour the body.
 #include <memory>
 #include <vector>
 

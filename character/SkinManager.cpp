@@ -1,5 +1,7 @@
 #include "character/SkinManager.h"
 
+#include <algorithm>
+
 #include "character/CharacterSkin.h"
 #include "character/SkinData.h"
 #include "engine/core/Log.h"
@@ -9,6 +11,8 @@
 #include "engine/data/Resources.h"
 #include "engine/data/Template.h"
 #include "framework/SaveManager.h"
+#include "toolkit/EventHandler.h"
+#include "toolkit/Events.h"
 
 namespace Framework::Skins {
 
@@ -31,10 +35,18 @@ SkinManager* SkinManager::Instance() {
 void SkinManager::Awake() {
   if (!s_Instance) s_Instance = this;
   m_Skins = Engine::Resources::LoadAll<SkinData>("Skins");
+  Toolkit::EventHandler::Subscribe(Toolkit::Events::OnMatchWillStart, this, &SkinManager::OnMatchWillStart);
 }
 
 void SkinManager::OnDestroy() {
+  Toolkit::EventHandler::Unsubscribe(Toolkit::Events::OnMatchWillStart, this, &SkinManager::OnMatchWillStart);
   if (s_Instance.Get() == this) s_Instance.Reset();
+}
+
+void SkinManager::OnMatchWillStart() { m_HandedOut.clear(); }
+
+void SkinManager::MarkHandedOut(const std::string& name) const {
+  if (std::find(m_HandedOut.begin(), m_HandedOut.end(), name) == m_HandedOut.end()) m_HandedOut.push_back(name);
 }
 
 std::shared_ptr<SkinData> SkinManager::GetSkinData(const std::string& name) const {
@@ -67,7 +79,14 @@ CharacterSkin* SkinManager::GetPlayerSkin(const std::string& name) const {
       Engine::Log::Error("SkinManager: the catalogue (\"Skins/\") is empty; no skin to wear");
       return nullptr;
     }
-    chosen = m_Skins[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(m_Skins.size())))];
+    std::vector<std::shared_ptr<SkinData>> free;
+    for (const auto& skin : m_Skins)
+      if (std::find(m_HandedOut.begin(), m_HandedOut.end(), skin->Name()) == m_HandedOut.end()) free.push_back(skin);
+    if (free.empty()) {
+      m_HandedOut.clear();
+      free = m_Skins;
+    }
+    chosen = free[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(free.size())))];
   } else {
     chosen = GetSkinData(name);
     // A renamed or removed skin, or a stored choice that was never paid for, is not worn; the stored
@@ -83,7 +102,8 @@ CharacterSkin* SkinManager::GetPlayerSkin(const std::string& name) const {
       }
     }
   }
-  return chosen ? InstantiateSkin(*chosen) : nullptr;
+  MarkHandedOut(chosen->Name());
+  return InstantiateSkin(*chosen);
 }
 
 }  // namespace Framework::Skins

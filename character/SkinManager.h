@@ -30,7 +30,9 @@ class SkinManager : public Engine::Component {
   /// The skin at "Skins/" + name, or null.
   std::shared_ptr<SkinData> GetSkinData(const std::string& name) const;
   /// The skin a character wears at spawn, as a new object without a parent (the caller hands it to the
-  /// character's skin handler): for an empty name a catalogue skin picked at random (owned or not);
+  /// character's skin handler): for an empty name a catalogue skin picked at random (owned or not)
+  /// among those not yet handed out since the match began to load (all again once each was), so the
+  /// bots of a floor look different from each other and from the player;
   /// otherwise that skin — or, when the catalogue has no such skin or it is not owned, the default
   /// skin (logged; the stored choice is left as it is). Null (logged) when there is nothing to wear.
   Controller::Character::CharacterSkin* GetPlayerSkin(const std::string& name) const;
@@ -39,12 +41,18 @@ class SkinManager : public Engine::Component {
 
   void Awake() override;
   void OnDestroy() override;
+  /// Every skin can be handed out again ("OnMatchWillStart").
+  void OnMatchWillStart();
 
   // ---- Loaded on creation ----
   std::vector<std::shared_ptr<SkinData>> m_Skins;
 
  private:
+  void MarkHandedOut(const std::string& name) const;
+
   static inline Engine::Ref<SkinManager> s_Instance;
+  // Names handed out since the match began to load, in hand-out order.
+  mutable std::vector<std::string> m_HandedOut;
 };
 
 }  // namespace Framework::Skins

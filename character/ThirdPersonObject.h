@@ -17,11 +17,12 @@ class ThirdPersonObject : public Engine::Component {
   /// The root scene object of the hierarchy (found on creation): the character.
   Engine::Ref<Engine::SceneObject> m_CharacterObject;
 
+  /// Shows the part exactly when the perspective is not first person. A skin calls it for the parts
+  /// under it too: a skin made at run time wakes before it is put on, so its parts' root is the skin.
+  void OnPerspectiveChanged(bool isFirstPerson);
+
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  void OnPerspectiveChanged(bool isFirstPerson);
 };
 
 }  // namespace Controller::Character

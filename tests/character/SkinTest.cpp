@@ -4,6 +4,7 @@
 // character puts on at spawn (with the fall-backs for a missing or unpaid selection).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -255,7 +256,7 @@ TEST_F(SkinTest, OwnershipAndSelectionAreStoredUnderTheSkinsName) {
   EXPECT_EQ(manager, SkinManager::Instance()) << "one manager";
 }
 
-TEST_F(SkinTest, TheSpawnSkinIsTheSelectionOrTheDefaultAndBotsDrawFromTheWholeCatalogue) {
+TEST_F(SkinTest, TheSpawnSkinIsTheSelectionOrTheDefaultAndTheBotsOfAFloorAllLookDifferent) {
   struct Case {
     const char* stored;
     bool owned;
@@ -286,19 +287,29 @@ TEST_F(SkinTest, TheSpawnSkinIsTheSelectionOrTheDefaultAndBotsDrawFromTheWholeCa
     if (c.stored) EXPECT_EQ(Framework::SaveManager::SavedPlayerSkin(), c.stored) << "the stored choice is kept";
   }
 
-  // Bots: any catalogue skin, owned or not, by the seeded random source.
-  std::set<std::string> worn;
-  Engine::Random::InitState(5);
+  // Bots: any catalogue skin, owned or not, by the seeded random source; on one floor no two alike and
+  // none like the player (until every skin is out), and a new floor starts from the whole catalogue.
   auto bot = Engine::Resources::Load<Engine::Template>("Templates/Characters/Bot");
-  for (int i = 0; i < 12; ++i) {
-    SceneObject* o = bot->Instantiate();
-    o->GetComponent<Controller::Character::BaseCharacter>()->Initialize(i + 1);
-    world.Step();
-    const std::string& name = o->GetComponent<Framework::Character::FrameworkCharacter>()->SkinName();
-    EXPECT_NE(SkinManager::Instance()->GetSkinData(name), nullptr) << name;
-    worn.insert(name);
-  }
-  EXPECT_GE(worn.size(), 5u) << "twelve bots are not all alike";
+  const size_t catalogue = SkinManager::Instance()->Skins().size();
+  auto floor = [&](int bots) {
+    std::vector<std::string> worn = {"Character_2"};  // the player of the last case
+    for (int i = 0; i < bots; ++i) {
+      SceneObject* o = bot->Instantiate();
+      o->GetComponent<Controller::Character::BaseCharacter>()->Initialize(i + 1);
+      world.Step();
+      worn.push_back(o->GetComponent<Framework::Character::FrameworkCharacter>()->SkinName());
+      EXPECT_NE(SkinManager::Instance()->GetSkinData(worn.back()), nullptr) << worn.back();
+    }
+    return worn;
+  };
+  Engine::Random::InitState(5);
+  std::vector<std::string> first = floor(static_cast<int>(catalogue) - 1);
+  EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), catalogue) << "every skin once";
+  const std::vector<std::string> overflow = floor(1);
+  EXPECT_NE(SkinManager::Instance()->GetSkinData(overflow[1]), nullptr) << "the catalogue starts over";
+  Toolkit::EventHandler::Execute(Toolkit::Events::OnMatchWillStart);
+  std::vector<std::string> again = floor(5);
+  EXPECT_EQ(std::set<std::string>(again.begin(), again.end()).size(), 6u) << "five bots, five new looks";
 }
 
 }  // namespace

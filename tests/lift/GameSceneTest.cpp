@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "framework/GameComponents.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -78,18 +79,23 @@ TEST_F(GameSceneTest, TheOfficeIsWonFromTheMenuAndPaysItsCoins) {
   EXPECT_EQ(Mode()->CompletedTasks(), 0) << "a fresh floor";
 }
 
-/// The player's renderers the main camera draws (active, enabled, on a layer in its culling mask).
+/// The player's body parts the main camera draws (of renderers active, enabled, on a layer in its
+/// culling mask; a skinned renderer draws each of its parts).
 int DrawnBodyParts(Engine::SceneObject* player, const Engine::Camera* camera) {
   int drawn = 0;
-  for (Engine::Renderer* r : player->GetComponentsInChildren<Engine::Renderer>(true))
-    drawn += r->gameObject()->activeInHierarchy() && r->enabled() &&
-             (camera->cullingMask() & (1 << r->gameObject()->layer())) != 0;
+  for (Engine::Renderer* r : player->GetComponentsInChildren<Engine::Renderer>(true)) {
+    if (!r->gameObject()->activeInHierarchy() || !r->enabled() ||
+        (camera->cullingMask() & (1 << r->gameObject()->layer())) == 0)
+      continue;
+    auto* skinned = dynamic_cast<Engine::SkinnedMeshRenderer*>(r);
+    drawn += skinned ? static_cast<int>(skinned->parts().size()) : 1;
+  }
   return drawn;
 }
 
-// A player who chose first person starts the next floor with the eye at the head (it sat 0.06 m above
-// the feet until a skin change, which nothing makes yet) and sees none of the body it stands in; the
-// body shows again in third person.
+// A player who chose first person starts the next floor with the eye at the head of the skin worn
+// and sees none of the body it stands in (the arms draw on the overlay camera); the body shows again
+// in third person.
 TEST_F(GameSceneTest, FirstPersonLooksFromTheHeadFromTheFirstFrameWithTheBodyHidden) {
   Controller::Camera::CameraController::SetIsFirstPersonSaved(true);
   ASSERT_NE(Engine::SceneManager::LoadScene("Game"), nullptr);

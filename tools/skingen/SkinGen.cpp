@@ -365,7 +365,8 @@ Json Renderer(const Look& look, const std::vector<Part>& parts) {
 /// character takes the avatar over), the rig, the body and the overlay arms.
 Json SkinTemplate(const Look& look, const PartList& parts, const std::string& comment) {
   Json rig = {{"name", "Rig"}, {"scale", Vec(look.height, look.height, look.height)}, {"children", Json::array({BoneNode(0)})}};
-  Json body = {{"name", "Body"}, {"components", Json::array({Renderer(look, parts.body)})}};
+  // The body hides in first person (the camera stands inside it); the arms then draw over the world.
+  Json body = {{"name", "Body"}, {"components", Json::array({{{"$type", "ThirdPersonObject"}}, Renderer(look, parts.body)})}};
   Json arms = {{"name", "Arms"}, {"layer", 6}, {"components", Json::array({Renderer(look, parts.arms)})}};
   Json root = {{"name", look.name},
                {"components", Json::array({{{"$type", "CharacterSkin"}},
