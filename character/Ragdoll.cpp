@@ -7,6 +7,8 @@
 #include "camera/Ragdoll.h"
 #include "camera/ThirdPerson.h"
 #include "character/AnimatorMonitor.h"
+#include "character/CharacterSkin.h"
+#include "character/CharacterSkinHandler.h"
 #include "character/CharacterAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/RagdollBuilder.h"
@@ -59,6 +61,9 @@ Engine::Animator* Ragdoll::Animator() const {
 
 Engine::Transform* Ragdoll::SkinTransform() const {
   if (Engine::Transform* skin = m_Skin.Get()) return skin;
+  // The skin worn through the skin handler (under its skin parent, not a child of the root).
+  if (auto* handler = m_SceneObject ? m_SceneObject->GetComponent<CharacterSkinHandler>() : nullptr)
+    if (CharacterSkin* worn = handler->CurrentSkin()) return worn->transform();
   Engine::Animator* animator = Animator();
   Engine::Transform* hips = animator ? animator->GetBoneTransform(Engine::HumanBodyBones::Hips) : nullptr;
   if (!hips || !m_Transform) return nullptr;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "character/BaseCharacter.h"
+#include "character/CharacterSkin.h"
+#include "character/CharacterSkinHandler.h"
 #include "character/Health.h"
 #include "character/PushCharacter.h"
 #include "character/PushableCharacter.h"
@@ -268,6 +270,41 @@ TEST_F(RagdollTest, DeathKeepsTheBodyDownAndADeathWhileGettingUpFallsBackIntoThe
   EXPECT_FALSE(knocked.pushable->IsActive());
   EXPECT_FALSE(knocked.pushable->WaitRevive());
   EXPECT_TRUE(rising.ragdoll->IsActive());
+}
+
+}  // namespace
+}  // namespace MotionTest
+
+namespace MotionTest {
+namespace {
+
+// A skin put on at run time brings its own bones: the ragdoll is built on them, the old skin's bodies
+// go with it, and the new body falls, lies on the floor and comes back under its skin parent.
+TEST_F(RagdollTest, AfterASkinSwapTheRagdollFallsOnTheNewSkinsBones) {
+  Fallen f = Spawn("Bot", {0, 0, 0});
+  ASSERT_TRUE(f.ragdoll);
+  StepSeconds(0.2f);
+  auto* skins = f.c.object->GetComponent<Controller::Character::CharacterSkinHandler>();
+  ASSERT_NE(skins, nullptr);
+  auto robot = Engine::Resources::Load<Engine::Template>("Templates/Skins/Character_12");
+  ASSERT_NE(robot, nullptr);
+  auto* skin = robot->Instantiate()->GetComponent<Controller::Character::CharacterSkin>();
+  skins->SetSkin(skin);
+  StepSeconds(0.2f);
+  ASSERT_EQ(f.ragdoll->Rigidbodies().size(), 11u);
+  for (const auto& body : f.ragdoll->Rigidbodies()) {
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->transform()->IsChildOf(skin->transform())) << body->name() << " is not on the new skin";
+  }
+  Hit(f, 4000.0f * (Engine::Vec3::up + Engine::Vec3::forward));
+  ASSERT_TRUE(f.ragdoll->IsActive());
+  EXPECT_EQ(skin->transform()->parent(), nullptr) << "the body lies in the world";
+  StepSeconds(1.1f);
+  EXPECT_LT(f.Bone(HumanBodyBones::Hips)->position().y, 0.4f) << "it fell";
+  EXPECT_TRUE(f.Bone(HumanBodyBones::Hips)->IsChildOf(skin->transform()));
+  for (int i = 0; i < 40 && f.ragdoll->IsActive(); ++i) StepFixed();
+  EXPECT_FALSE(f.ragdoll->IsActive());
+  EXPECT_EQ(skin->transform()->parent(), skins->SkinParent()) << "back under the skin parent";
 }
 
 }  // namespace
