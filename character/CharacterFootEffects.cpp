@@ -63,7 +63,7 @@ void CharacterFootEffects::OnCharacterSkinChanged(CharacterSkin*) {
     SetEnabled(false);
     return;
   }
-  animator->SetBonesPosedWhileCulled(kLegChain);
+  animator->SetBonesPosedWhileCulled(m_PoseFeetWhileUnseen ? kLegChain : std::vector<Engine::HumanBodyBones>{});
   m_VerticalOffset.resize(2);
   m_LastVerticalOffset.resize(2);
   m_UpCount.resize(2);

@@ -8,8 +8,9 @@
 // both feet switches the component off until the next one.
 //
 // The feet must move in runs where nobody sees the character (headless, or off screen), where an
-// animator that culls its transforms writes no bones: the component asks the animator to keep posing
-// the legs (Animator::SetBonesPosedWhileCulled), which costs a third of a full pose.
+// animator that culls its transforms writes no bones: with m_PoseFeetWhileUnseen the component asks the
+// animator to keep posing the legs (Animator::SetBonesPosedWhileCulled), which costs a third of a full
+// pose.
 #include <array>
 #include <memory>
 #include <vector>
@@ -61,6 +62,9 @@ class CharacterFootEffects : public Engine::Component {
   float m_WalkSpreadDistance = 20;
   float m_RunSpreadDistance = 30;
   float m_CrouchSpreadDistance = 10;
+  /// Keep the legs posed while the animator culls its transforms (nobody sees the character), so the
+  /// steps sound there too. Off, an unseen character's steps are silent.
+  bool m_PoseFeetWhileUnseen = true;
 
  private:
   void OnCharacterSkinChanged(CharacterSkin* skin);

@@ -56,5 +56,6 @@ void RegisterCharacterTypes() {
       .Field("m_LandClipSet", &CharacterFootEffects::m_LandClipSet)
       .Field("m_WalkSpreadDistance", &CharacterFootEffects::m_WalkSpreadDistance)
       .Field("m_RunSpreadDistance", &CharacterFootEffects::m_RunSpreadDistance)
-      .Field("m_CrouchSpreadDistance", &CharacterFootEffects::m_CrouchSpreadDistance);
+      .Field("m_CrouchSpreadDistance", &CharacterFootEffects::m_CrouchSpreadDistance)
+      .Field("m_PoseFeetWhileUnseen", &CharacterFootEffects::m_PoseFeetWhileUnseen);
 }

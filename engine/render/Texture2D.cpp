@@ -52,8 +52,11 @@ std::shared_ptr<Texture2D> Texture2D::DecodePng(std::string_view bytes, const st
     Log::Error("{}: {} x {} pixels is outside 1..{} on a side", where, w, h, kMaxSize);
     return nullptr;
   }
-  stbi_set_flip_vertically_on_load(1);  // row 0 at the bottom, as the GPU samples it
+  // Row 0 at the bottom, as the GPU samples it. The flip is stb_image's global setting: it is put
+  // back at once, or every later load in the process (a test reading a screenshot) comes out upside down.
+  stbi_set_flip_vertically_on_load(1);
   stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
+  stbi_set_flip_vertically_on_load(0);
   if (!pixels) {
     Log::Error("{}: the PNG cannot be decoded ({})", where, stbi_failure_reason());
     return nullptr;
