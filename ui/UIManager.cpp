@@ -34,6 +34,11 @@ UIManager* UIManager::Instance() {
   return Singleton::Instance();
 }
 
+UIManager* UIManager::Existing() {
+  UIManager* woken = s_Woken.Get();
+  return woken && woken->IsAlive() && !ApplicationIsQuitting() ? woken : nullptr;
+}
+
 void UIManager::ResetStatics() {
   Singleton::ResetStatics();
   s_Woken = nullptr;
@@ -95,6 +100,7 @@ void UIManager::OnMatchEnded(Framework::GameMatch::GameMatchResult result) {
 void UIManager::Update() {
   UIWindowManager* windows = UIWindowManager::Instance();
   const bool windowOnTop = windows && windows->HandleNavigation();
+  m_WindowOnTop = windowOnTop;
   const uint32_t losses = Engine::Application::focusLossCount();
   const bool focusLost = losses != m_FocusLosses;
   m_FocusLosses = losses;
@@ -102,7 +108,7 @@ void UIManager::Update() {
   bool paused = windowOnTop;
   if (m_MatchRunning && !windowOnTop && pause && (focusLost || Engine::Input::GetButtonDown("Pause"))) {
     pause->Show(false);
-    paused = true;
+    paused = m_WindowOnTop = true;
   }
   // Mouse look only while playing with nothing over the match; Alt or the middle button frees the
   // cursor for the HUD's buttons without stopping the character.

@@ -52,6 +52,8 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   /// The shared instance. The manager of the start scene answers as soon as it has woken, so the
   /// UI waking in the same scene load (gift timers) reaches it rather than making a second one.
   static UIManager* Instance();
+  /// The manager that has woken, or null: never makes one (for per-frame questions from the HUD).
+  static UIManager* Existing();
   /// Forgets the instance (code reload, tests).
   static void ResetStatics();
 
@@ -72,6 +74,8 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   /// A match has started and not yet ended (the in-match layer is up).
   bool MatchRunning() const { return m_MatchRunning; }
   UIPauseWindow* PauseWindow() const { return m_PauseWindow.Get(); }
+  /// A window or popup was on top at the last Update (its keys are the window's, not the HUD's).
+  bool WindowOnTop() const { return m_WindowOnTop; }
 
   void Awake() override;
   void Start() override;
@@ -108,6 +112,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   void BlockPlayerInput(bool blocked);
 
   bool m_MatchRunning = false;
+  bool m_WindowOnTop = false;
   uint32_t m_FocusLosses = 0;
   static inline Engine::Ref<UIManager> s_Woken;
 };

@@ -49,6 +49,8 @@ void UIPowerUpButton::OnDestroy() {
 }
 
 void UIPowerUpButton::Update() {
+  // Behind the pause menu or the finish window the key buys nothing.
+  if (UIManager* ui = UIManager::Existing(); ui && ui->WindowOnTop()) return;
   if (m_UseKeyCode != Engine::KeyCode::None && Engine::Input::GetKeyDown(m_UseKeyCode)) OnClick();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiNavigation.h"
@@ -169,6 +170,10 @@ void UIWindowManager::Submit(UIBaseWindow* top) {
   }
   if (auto* toggle = dynamic_cast<Engine::Toggle*>(focus)) {
     toggle->Click();
+    return;
+  }
+  if (auto* field = dynamic_cast<Engine::InputField*>(focus)) {
+    field->ActivateInputField();  // typing goes to the field until Enter or Escape ends the edit
     return;
   }
   if (Engine::Button* button = top->DefaultButton()) button->Click();

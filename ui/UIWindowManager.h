@@ -7,7 +7,8 @@
 //   arrows, the D-pad or a stick   move the focus to the nearest widget that way (a focused slider
 //                                  moves its value with left and right); held, they repeat
 //   Tab / Shift+Tab ("MenuNext")   the next / previous widget in reading order
-//   "Submit" (Enter, A)            presses the focused widget, else the window's default button
+//   "Submit" (Enter, A)            presses the focused widget (a text field starts its edit), else the
+//                                  window's default button
 //   "Cancel" (Escape, B)           the window's cancel action (its cancel button; a popup closes)
 #include <vector>
 

@@ -17,6 +17,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,8 @@
 #include "engine/ui/Toggle.h"
 #include "framework/FrameworkManager.h"
 #include "framework/GameMatch.h"
+#include "lift/LiftMode.h"
+#include "lift/UITimer.h"
 #include "tests/support/GameTestSupport.h"
 #include "ui/GameSettings.h"
 #include "ui/UIBaseWindow.h"
@@ -50,7 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 using Framework::UI::GameSettings;
 
-constexpr float kFrame = 1.0f / 20.0f;  // game time per frame: the countdown ends in a few hundred frames
+constexpr float kFrame = 1.0f / 8.0f;  // game time per frame: the countdown ends in a few hundred frames
 
 struct Picture {
   int width = 0, height = 0;
@@ -88,9 +91,11 @@ class WindowSession : public ::testing::Test {
     Lift::Testing::ResetGameStatics(Lift::Testing::StoredSettingsReset::Delete);
     const char* shots = std::getenv("LIFT_SESSION_SHOTS");
     shotDir = shots ? fs::path(shots) : fs::temp_directory_path() / ("lift-session-" + std::to_string(getpid()));
-    fs::remove_all(shotDir);
-    fs::create_directories(shotDir);
-    options.dataDir = (shotDir / "data").string();
+    // Each case starts from a fresh data folder; the pictures of every case stay side by side.
+    const fs::path data = shotDir / ("data-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    options.dataDir = data.string();
     options.seed = 3;
     // No house ads: the launch ad would cover the window at the steps this session clicks and checks
     // (the monetization tests and their screenshots show the ads).
@@ -99,6 +104,8 @@ class WindowSession : public ::testing::Test {
     game = std::make_unique<Lift::Game>(options);
     ASSERT_TRUE(game->Boot());
     if (!Engine::Window::current()) GTEST_SKIP() << "no window could be opened";
+    // Frames as fast as they come: the session's clock is its own (kFrame per frame), not the display's.
+    GameSettings::Set(GameSettings::Option::FrameCap, GameSettings::kFrameCapOff);
   }
   void TearDown() override {
     if (game) game->Shutdown();
@@ -349,6 +356,11 @@ TEST_F(WindowSession, APadAlonePlaysFromTheMenuThroughTheFinishWindowToARestart)
   EXPECT_FALSE(Shown("UI/GameUI/PauseWindow")) << "B did not resume";
   EXPECT_EQ(Engine::Time::timeScale(), 1.0f);
 
+  // The newcomer's session waits out the whole countdown; here its last seconds are enough.
+  Framework::Lift::LiftMode* mode = nullptr;
+  ASSERT_TRUE(Match()->TryGetMode(mode));
+  ASSERT_TRUE(mode->m_Timer);
+  mode->m_Timer->SetValue(std::min(mode->m_Timer->Value(), 3));
   EXPECT_TRUE(FramesUntil([] { return Shown("UI/GameUI/FinishWindow"); }, 3000)) << "the floor did not end";
   Frames(5);
   Framework::GameMatch* ended = Match();

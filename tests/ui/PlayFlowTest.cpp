@@ -24,6 +24,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/InputField.h"
+#include "framework/Coins.h"
 #include "framework/FrameworkManager.h"
 #include "framework/GameMatch.h"
 #include "tests/ui/UiTestWorld.h"
@@ -272,6 +274,34 @@ TEST_F(PlayFlowTest, TheGamepadPlaysTheMenuAndPausesWithStart) {
   Step();
   EXPECT_FALSE(Shown(kPause)) << "B backs out";
   EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+// Behind the pause menu the HUD's keys do nothing: the power-up key buys nothing until play goes on.
+TEST_F(PlayFlowTest, ThePowerUpKeyBuysNothingBehindThePauseMenu) {
+  ASSERT_TRUE(PlayFloor());
+  Step(30);  // on its feet
+  const int coins = Framework::Coins::Value();
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Shown(kPause));
+  Tap(KeyCode::Alpha1);
+  EXPECT_EQ(Framework::Coins::Value(), coins) << "a power-up was bought behind the pause menu";
+  Tap(KeyCode::Escape);
+  ASSERT_FALSE(Shown(kPause));
+  Tap(KeyCode::Alpha1);
+  EXPECT_LT(Framework::Coins::Value(), coins) << "the key buys again once play goes on";
+}
+
+// Tab reaches the nickname field and Enter starts its edit, as a click does.
+TEST_F(PlayFlowTest, EnterOnTheFocusedNicknameFieldStartsItsEdit) {
+  LoadGame();
+  Step(2);
+  auto* field = FindComponent<Engine::InputField>(kNicknameField);
+  ASSERT_NE(field, nullptr);
+  for (int i = 0; i < 8 && Engine::UiSystem::selected() != field; ++i) Tap(KeyCode::Tab);
+  ASSERT_EQ(Engine::UiSystem::selected(), field) << "Tab never reached the nickname field";
+  Tap(KeyCode::Return);
+  EXPECT_TRUE(field->isFocused());
+  EXPECT_EQ(Match(), nullptr) << "Enter on the field is not START";
 }
 
 // The gift list over the menu: closed by its X, by a click anywhere around it and by Escape; a match
