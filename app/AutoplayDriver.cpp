@@ -61,10 +61,15 @@ void AutoplayDriver::OnDestroy() {
 void AutoplayDriver::Update() {
   ++m_FramesInPhase;
   // A house ad covers the screen: it is closed as soon as it lets itself be, as a person would, and
-  // the menu and the finish window are not pressed while it is up.
+  // the menu and the finish window are pressed only a moment after it has gone (by then the next ad
+  // has loaded, as it would have for a person's slower hand).
   if (Engine::HouseAdView* ad = Engine::HouseAdView::Current()) {
-    if (!ad->Close() && (m_Phase == Phase::Menu || m_Phase == Phase::Finished)) return;
+    ad->Close();
+    m_AdSeenAt = Engine::Time::unscaledTime();
   }
+  if ((m_Phase == Phase::Menu || m_Phase == Phase::Finished) && m_AdSeenAt >= 0 &&
+      Engine::Time::unscaledTime() - m_AdSeenAt < kAfterAdSeconds)
+    return;
   switch (m_Phase) {
     case Phase::Menu:
       // Give the menu a frame to show itself, then press Start as a player would.

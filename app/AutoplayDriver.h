@@ -98,7 +98,10 @@ class AutoplayDriver : public Engine::Component {
   float m_MatchStartTime = 0;
   int m_ExpectedCoins = 0;
   FloorReport m_Current;
-  float m_SwitchSeenAt = -1;  // game time the autopilot's camera switch was seen (-1: not yet)
+  float m_SwitchSeenAt = -1;
+  // Unscaled time a house ad was last on screen (-1: never), and the pause after it.
+  float m_AdSeenAt = -1;
+  static constexpr float kAfterAdSeconds = 0.5f;  // game time the autopilot's camera switch was seen (-1: not yet)
   bool m_SwitchShotTaken = false;
   // Drives the player from a match's start to its end.
   Engine::Ref<Autopilot> m_Autopilot;
