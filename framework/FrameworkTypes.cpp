@@ -58,7 +58,7 @@ void RegisterFrameworkTypes() {
       .Field("m_Sprite", &BaseModeData::m_Sprite);
   TypeRegistry::Register<FrameworkModeData>("Framework.FrameworkModeData")
       .Base<BaseModeData>()
-      .Field("m_BotCount", &FrameworkModeData::m_BotCount);
+      .Field("m_BotCount", &FrameworkModeData::m_BotCount, {0, 15});  // each bot is a character and an agent
   TypeRegistry::Register<LiftModeData>("Framework.LiftModeData").Base<FrameworkModeData>();
   TypeRegistry::Register<BaseMode>("Framework.BaseMode");
   TypeRegistry::Register<DefaultMode>("Framework.DefaultMode").Base<BaseMode>();

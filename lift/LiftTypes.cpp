@@ -64,8 +64,8 @@ void RegisterLiftTypes() {
       .Field("m_WaypointsParent", &LiftMap::m_WaypointsParent);
   TypeRegistry::Register<LiftMapData>("Framework.Lift.LiftMapData")
       .Base<Framework::Maps::MapData>()
-      .Field("m_TaskCount", &LiftMapData::m_TaskCount)
-      .Field("m_EnemyCount", &LiftMapData::m_EnemyCount);
+      .Field("m_TaskCount", &LiftMapData::m_TaskCount, {0, 32})
+      .Field("m_EnemyCount", &LiftMapData::m_EnemyCount, {0, 16});
   TypeRegistry::Register<LiftGameData>("Framework.Lift.LiftGameData")
       .Base<Framework::GameData>()
       .Field("m_MiniGameSuccessSounds", &LiftGameData::m_MiniGameSuccessSounds)

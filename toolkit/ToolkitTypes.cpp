@@ -19,7 +19,7 @@ void RegisterTypes() {
   TypeRegistry::RegisterStruct<PreloadedPrefab>("PreloadedPrefab")
       .FullName("Toolkit.PreloadedPrefab")
       .Field("m_Prefab", &PreloadedPrefab::m_Prefab)
-      .Field("m_Count", &PreloadedPrefab::m_Count);
+      .Field("m_Count", &PreloadedPrefab::m_Count, {0, 256});  // copies made at load
   TypeRegistry::Register<ObjectPool>("Toolkit.ObjectPool").Field("m_PreloadedPrefabs", &ObjectPool::m_PreloadedPrefabs);
   TypeRegistry::Register<Scheduler>("Toolkit.Scheduler");
 }

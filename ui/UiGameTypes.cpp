@@ -72,8 +72,8 @@ void RegisterUiGameTypes() {
   TypeRegistry::Register<UIMenuWindow>("Framework.UI.UIMenuWindow").Base<UIBaseWindow>();
   TypeRegistry::Register<UIFinishWindow>("Framework.UI.UIFinishWindow")
       .Base<UIBaseWindow>()
-      .Field("m_LoseCoinAmount", &UIFinishWindow::m_LoseCoinAmount)
-      .Field("m_WinCoinAmount", &UIFinishWindow::m_WinCoinAmount)
+      .Field("m_LoseCoinAmount", &UIFinishWindow::m_LoseCoinAmount, {0, 1000000})
+      .Field("m_WinCoinAmount", &UIFinishWindow::m_WinCoinAmount, {0, 1000000})
       .Field("m_TitleText", &UIFinishWindow::m_TitleText)
       .Field("m_Coins", &UIFinishWindow::m_Coins)
       .Field("m_CoinAnimationPrefab", &UIFinishWindow::m_CoinAnimationPrefab)
@@ -100,7 +100,7 @@ void RegisterUiGameTypes() {
       .Field("m_Title", &GiftData::m_Title)
       .Field("m_Sprite", &GiftData::m_Sprite)
       .Field("m_Time", &GiftData::m_Time);
-  TypeRegistry::Register<CoinsGift>("Framework.UI.CoinsGift").Base<GiftData>().Field("m_Amount", &CoinsGift::m_Amount);
+  TypeRegistry::Register<CoinsGift>("Framework.UI.CoinsGift").Base<GiftData>().Field("m_Amount", &CoinsGift::m_Amount, {0, 1000000});
   TypeRegistry::Register<UIGiftListPopup>("Framework.UI.UIGiftListPopup")
       .Base<UIBaseWindow>()
       .Field("m_CloseButton", &UIGiftListPopup::m_CloseButton)

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <fmt/format.h>
 #include <utility>
 
 #include "engine/data/Resources.h"
@@ -45,6 +46,11 @@ bool ReadInteger(long long& out, const Json& j, ReadContext& ctx, const std::str
 
 void OutOfRange(ReadContext& ctx, const std::string& ptr, long long min, unsigned long long max) {
   ctx.Error(ptr, "out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+}
+
+void ClampedToRange(ReadContext& ctx, const std::string& ptr, double value, double min, double max) {
+  const double used = value < min ? min : max;
+  ctx.Error(ptr, fmt::format("{} is outside the range {} to {}; {} is used", value, min, max, used));
 }
 
 bool NotOfFieldType(ReadContext& ctx, const std::string& ptr, const Object& made) {

@@ -13,6 +13,8 @@
 //   std::unique_ptr<Base>         {"$type": "Derived", fields} (polymorphic by type name) or null
 //   std::vector<E>                [ ...E... ]
 //   registered structs            {"m_Field": value, ...}
+#include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -57,6 +59,11 @@ bool ReadNumber(double& out, const Json& j, ReadContext& ctx, const std::string&
 bool ReadInteger(long long& out, const Json& j, ReadContext& ctx, const std::string& ptr);
 /// Logs "out of range (min to max)".
 void OutOfRange(ReadContext& ctx, const std::string& ptr, long long min, unsigned long long max);
+/// Logs that a value is outside a field's range and is clamped to it.
+void ClampedToRange(ReadContext& ctx, const std::string& ptr, double value, double min, double max);
+/// Longest array a field reads; the elements past it are left out (logged). Arrays drive
+/// allocations and loops over their elements, so an authored one cannot grow without bound.
+inline constexpr std::size_t kMaxArrayLength = 4096;
 /// Logs that a polymorphic value's "$type" is not the field's type; returns false.
 bool NotOfFieldType(ReadContext& ctx, const std::string& ptr, const Object& made);
 bool ReadEnum(int& out, std::type_index type, const Json& j, ReadContext& ctx, const std::string& ptr);
@@ -126,9 +133,14 @@ struct FieldReader {
         return false;
       }
       out.clear();
-      out.reserve(j.size());
+      const size_t count = std::min(j.size(), Detail::kMaxArrayLength);
+      if (count < j.size()) {
+        ctx.Error(ptr, "an array of " + std::to_string(j.size()) + " elements; only the first " +
+                           std::to_string(Detail::kMaxArrayLength) + " are read");
+      }
+      out.reserve(count);
       std::string child;
-      for (size_t i = 0; i < j.size(); ++i) {
+      for (size_t i = 0; i < count; ++i) {
         E e{};
         ReadContext::ChildInto(child, ptr, i);
         if (FieldReader<E>::Read(e, j[i], ctx, child)) out.push_back(std::move(e));

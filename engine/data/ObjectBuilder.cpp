@@ -32,6 +32,15 @@ SceneObject* ObjectBuilder::Create(const Json& node, const std::string& pointer,
 
   if (node.contains("template")) return CreateTemplateInstance(node, pointer, parent, templateDepth);
 
+  if (m_Budget->created >= kMaxObjects) {
+    if (!m_Budget->exhaustedLogged) {
+      m_Ctx.Error(pointer, "more than " + std::to_string(kMaxObjects) +
+                               " objects in one load or instantiation; this object and the rest are left out");
+      m_Budget->exhaustedLogged = true;
+    }
+    return nullptr;
+  }
+  ++m_Budget->created;
   std::string name = "GameObject";
   if (node.contains("name")) FieldReader<std::string>::Read(name, node["name"], m_Ctx, ReadContext::Child(pointer, "name"));
   SceneObject* o = SceneObject::Create(name, parent);
@@ -66,6 +75,7 @@ SceneObject* ObjectBuilder::CreateTemplateInstance(const Json& node, const std::
   ReadContext inner(t->file());
   ObjectBuilder innerBuilder(inner);
   innerBuilder.m_TemplateChain = m_TemplateChain;
+  innerBuilder.m_Budget = m_Budget;
   innerBuilder.m_TemplateChain.push_back(m_Ctx.file());
   SceneObject* o = innerBuilder.Create(t->root(), "/root", parent, templateDepth + 1);
   innerBuilder.ReadFields();

@@ -18,6 +18,8 @@ struct TypeInfo;
 class ObjectBuilder {
  public:
   explicit ObjectBuilder(ReadContext& ctx) : m_Ctx(ctx) {}
+  ObjectBuilder(const ObjectBuilder&) = delete;
+  ObjectBuilder& operator=(const ObjectBuilder&) = delete;
 
   /// Pass one for a node and its subtree. Null when the node is unusable (logged).
   SceneObject* Create(const nlohmann::json& node, const std::string& pointer, Transform* parent, int templateDepth = 0);
@@ -26,6 +28,9 @@ class ObjectBuilder {
 
   /// Deepest chain of templates inside templates.
   static constexpr int kMaxTemplateDepth = 16;
+  /// Most objects one build (a scene load, one instantiation, with every template inside) makes: a
+  /// template that fans out (four children a level, a dozen levels) would otherwise make millions.
+  static constexpr int kMaxObjects = 10000;
 
  private:
   struct PendingFields {
@@ -46,7 +51,15 @@ class ObjectBuilder {
   void CreateChildren(SceneObject* o, const nlohmann::json& node, const std::string& pointer, int templateDepth);
   void ApplyOverrides(const PendingOverride& p);
 
+  /// Objects made so far by the outermost builder and every builder of a template inside it.
+  struct Budget {
+    int created = 0;
+    bool exhaustedLogged = false;
+  };
+
   ReadContext& m_Ctx;
+  Budget m_OwnBudget;
+  Budget* m_Budget = &m_OwnBudget;
   /// Files of the templates (and the scene) whose building led here, outermost first.
   std::vector<std::string> m_TemplateChain;
   std::vector<PendingFields> m_Fields;

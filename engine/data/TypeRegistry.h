@@ -54,6 +54,14 @@ struct TypeInfo {
 
 class TypeRegistry;
 
+/// The values an authored number may take: a count or size that drives allocation or loops (bots,
+/// enemies, machines, coins) is checked when it is read, logged with file and place and clamped.
+template <typename M>
+struct FieldRange {
+  M min;
+  M max;
+};
+
 template <typename T>
 class TypeBuilder {
  public:
@@ -62,6 +70,9 @@ class TypeBuilder {
   template <typename B> TypeBuilder& Base();
   /// Declare a serialised field. The member may belong to a base class of T.
   template <typename C, typename M> TypeBuilder& Field(const char* name, M C::*member);
+  /// A numeric field with the range of values it may take [Limit: min <= value <= max].
+  template <typename C, typename M>
+  TypeBuilder& Field(const char* name, M C::*member, std::type_identity_t<FieldRange<M>> range);
   /// A field read through a setter (for values with side effects).
   template <typename M> TypeBuilder& Property(const char* name, std::function<void(T&, const M&)> setter);
   TypeBuilder& FullName(std::string fullName);
@@ -123,6 +134,30 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member) {
     FieldReader<M>::Read(self->*member, value, ctx, pointer);
   };
   m_Info->fields.push_back(std::move(f));
+  return *this;
+}
+
+template <typename T>
+template <typename C, typename M>
+TypeBuilder<T>& TypeBuilder<T>::Field(const char* name, M C::*member, std::type_identity_t<FieldRange<M>> range) {
+  static_assert(std::is_arithmetic_v<M>, "a range is for numeric fields");
+  Field(name, member);
+  FieldInfo& f = m_Info->fields.back();
+  if (f.name != name) return *this;  // registered again: the first declaration stays
+  f.read = [member, range](void* instance, const Json& value, ReadContext& ctx, const std::string& pointer) {
+    T* self;
+    if constexpr (std::is_base_of_v<Object, T>) self = static_cast<T*>(static_cast<Object*>(instance));
+    else self = static_cast<T*>(instance);
+    M v = self->*member;
+    if (!FieldReader<M>::Read(v, value, ctx, pointer)) return;
+    if (v < range.min || v > range.max) {
+      const M clamped = v < range.min ? range.min : range.max;
+      Detail::ClampedToRange(ctx, pointer, static_cast<double>(v), static_cast<double>(range.min),
+                             static_cast<double>(range.max));
+      v = clamped;
+    }
+    self->*member = v;
+  };
   return *this;
 }
 

@@ -52,7 +52,9 @@ void RegisterTestTypes() {
       .Field("m_Small", &Counters::m_Small)
       .Field("m_Int", &Counters::m_Int)
       .Field("m_Big", &Counters::m_Big)
-      .Field("m_Unsigned", &Counters::m_Unsigned);
+      .Field("m_Unsigned", &Counters::m_Unsigned)
+      .Field("m_Bots", &Counters::m_Bots, {0, 15})
+      .Field("m_Scale", &Counters::m_Scale, {0.5f, 2.0f});
 }
 
 void DataFixture::SetUp() {

@@ -120,6 +120,8 @@ class Counters : public Component {
   int m_Int = 0;
   int64_t m_Big = 0;
   unsigned m_Unsigned = 0;
+  int m_Bots = 5;       // registered with the range 0 to 15
+  float m_Scale = 1;    // registered with the range 0.5 to 2
 };
 
 /// Registers the types above (idempotent).

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/JsonFile.h"
 #include "engine/data/Template.h"
+#include "engine/data/TypeRegistry.h"
 #include "tests/engine/data/DataTestTypes.h"
 
 namespace DataTest {
@@ -139,6 +140,55 @@ TEST_F(FieldRegistrationTest, IntegersOutsideTheFieldsRangeAreRefused) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "inline.json: /root/components/0/m_Small: out of range"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "inline.json: /root/components/0/m_Unsigned: out of range"));
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST_F(FieldRegistrationTest, ACountOutsideItsRangeIsLoggedAndClamped) {
+  struct Case {
+    const char* field;
+    int bots;
+    float scale;
+    const char* error;  // "" when the value is in range
+  };
+  const Case cases[] = {
+      {R"("m_Bots": 7)", 7, 1, ""},
+      {R"("m_Bots": 15)", 15, 1, ""},
+      {R"("m_Bots": 2147483647)", 15, 1, "m_Bots: 2147483647 is outside the range 0 to 15; 15 is used"},
+      {R"("m_Bots": -1)", 0, 1, "m_Bots: -1 is outside the range 0 to 15; 0 is used"},
+      {R"("m_Bots": "many")", 5, 1, "m_Bots: expected"},  // a wrong kind keeps the default, as any field
+      {R"("m_Scale": 0.25)", 5, 0.5f, "m_Scale: 0.25 is outside the range 0.5 to 2; 0.5 is used"},
+      {R"("m_Scale": 1e9)", 5, 2, "m_Scale: 1000000000 is outside the range 0.5 to 2; 2 is used"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    LogCapture log;
+    SceneObject* o = BuildInline(std::string(R"({"components": [{"$type": "Counters", )") + c.field + "}]}");
+    ASSERT_NE(o, nullptr);
+    auto* counters = o->GetComponent<Counters>();
+    ASSERT_NE(counters, nullptr);
+    EXPECT_EQ(counters->m_Bots, c.bots);
+    EXPECT_FLOAT_EQ(counters->m_Scale, c.scale);
+    if (*c.error) {
+      EXPECT_EQ(log.Count(LogLevel::Error), 1);
+      const std::string expected = std::string("inline.json: /root/components/0/") + c.error;
+      EXPECT_TRUE(log.Contains(LogLevel::Error, expected)) << (log.Entries().empty() ? "" : log.Entries()[0].message);
+    } else {
+      EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+  }
+}
+
+TEST_F(FieldRegistrationTest, AnArrayLongerThanTheLimitKeepsItsFirstElements) {
+  std::string steps;
+  for (size_t i = 0; i < Engine::Detail::kMaxArrayLength + 1000; ++i) steps += (i ? ", " : "") + std::to_string(i);
+  LogCapture log;
+  SceneObject* o = BuildInline(R"({"components": [{"$type": "Spinner", "m_Steps": [)" + steps + "]}]}");
+  ASSERT_NE(o, nullptr);
+  auto* s = o->GetComponent<Spinner>();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->m_Steps.size(), Engine::Detail::kMaxArrayLength);
+  EXPECT_FLOAT_EQ(s->m_Steps.back(), static_cast<float>(Engine::Detail::kMaxArrayLength - 1));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "inline.json: /root/components/0/m_Steps: an array of 5096 elements"));
 }
 
 }  // namespace

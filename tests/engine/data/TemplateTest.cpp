@@ -181,5 +181,43 @@ TEST_F(TemplateTest, NestingStopsAfterSixteenTemplates) {
   fs::remove_all(root, ec);
 }
 
+int CountObjects(Transform* t) {
+  int n = 1;
+  for (int i = 0; i < t->childCount(); ++i) n += CountObjects(t->GetChild(i));
+  return n;
+}
+
+TEST_F(TemplateTest, AnInstantiationThatFansOutStopsAtTheObjectCap) {
+  // T0 has four instances of T1, each of those four of T2, ... down to T11: 4^11 objects uncapped.
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("lift-template-fan-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Resources/Templates/Fan");
+  const int levels = 12;
+  for (int i = 0; i < levels; ++i) {
+    std::ofstream f(root / ("Resources/Templates/Fan/T" + std::to_string(i) + ".json"));
+    f << R"({"$type": "Template", "root": {"name": "T)" << i << '"';
+    if (i + 1 < levels) {
+      const std::string child = R"({"template": "Templates/Fan/T)" + std::to_string(i + 1) + R"("})";
+      f << R"(, "children": [)" << child << ',' << child << ',' << child << ',' << child << ']';
+    }
+    f << "}}";
+  }
+  AssetIO::SetRoot(root);
+
+  auto t = Resources::Load<Template>("Templates/Fan/T0");
+  ASSERT_NE(t, nullptr);
+  for (int copy = 0; copy < 2; ++copy) {  // the cap is per instantiation: a second copy is whole as well
+    LogCapture log;
+    SceneObject* o = t->Instantiate();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(CountObjects(o->transform()), ObjectBuilder::kMaxObjects);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "more than 10000 objects in one load or instantiation"));
+    DestroyImmediate(o);
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
 }  // namespace
 }  // namespace DataTest
