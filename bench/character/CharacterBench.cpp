@@ -85,6 +85,17 @@ struct Bench {
   std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;
   std::vector<std::unique_ptr<btKinematicCharacterController>> controllers;
   int step = 0;
+
+  // The world still holds the objects, controllers and ghost callback it was given: take them out
+  // and end the world before any of them goes (the members would otherwise go first).
+  ~Bench() {
+    if (world) {
+      for (auto& controller : controllers) world->removeAction(controller.get());
+      for (auto& ghost : ghosts) world->removeCollisionObject(ghost.get());
+      for (auto& box : boxObjects) world->removeCollisionObject(box.get());
+    }
+    world.reset();
+  }
 };
 
 Bench& B() {

@@ -30,6 +30,11 @@ struct AppState {
 };
 
 AppState& A() {
+  // The scenes' state is made first so that it is destroyed last: a process that ends without
+  // Shutdown destroys the systems (whose destructors unhook from scene events and let go of agents)
+  // while the scenes and their objects still exist.
+  static const bool scenesFirst = (static_cast<void>(SceneManager::sceneLoaded()), true);
+  static_cast<void>(scenesFirst);
   static AppState a;
   return a;
 }

@@ -89,6 +89,15 @@ TEST_F(NavAgentTest, WalksRoundTheWallAndReportsArrivalThroughRemainingDistance)
   EXPECT_TRUE(agent->hasPath());
 }
 
+// Static destruction takes the navigation system down while its agents and the scene events it
+// listens to still exist (a sanitizer build reports a use of freed memory otherwise).
+TEST_F(NavAgentTest, AProcessThatEndsWithoutShutdownTearsDownCleanly) {
+  NavMeshAgent* agent = MakeAgent({0, 0, 0});
+  agent->SetDestination({4, 0, 0});
+  for (int i = 0; i < 5; ++i) m_World.Step();
+  EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(NavAgentTest, MovesAtItsSpeedAndFacesWhereItGoes) {
   NavMeshAgent* agent = MakeAgent({2, 0, 5});
   agent->SetSpeed(2.0f);
