@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformNotice.h"
+#include "engine/platform/SharedTextFile.h"
 
 extern char** environ;
 
@@ -163,7 +164,7 @@ bool DesktopUrlOpener::OpenURL(const std::string& url) {
 bool DesktopShareSheet::Share(const ShareContent& content, std::function<void(bool)> onDone) {
   bool shared = false;
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GL_GetCurrentWindow() != nullptr) {
-    const std::string text = ClipboardText(content);
+    const std::string text = StripControlCharacters(ClipboardText(content));  // outside text, as in the file
     if (SDL_SetClipboardText(text.c_str()) == 0) {
       m_LastClipboard = text;
       m_LastFile.clear();
@@ -188,15 +189,14 @@ bool DesktopShareSheet::ShareToFile(const ShareContent& content) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   const std::filesystem::path file = dir / "Share.txt";
-  {
-    std::ofstream out(file, std::ios::trunc);
-    if (!content.subject.empty()) out << content.subject << "\n";
-    out << content.text << "\n";
-    if (!content.url.empty()) out << content.url << "\n";
-    if (!out) {
-      Log::Error("Share: cannot write {}", file.string());
-      return false;
-    }
+  // The fields come from outside (nicknames, phrases, links): one clean line each.
+  std::string text;
+  if (!content.subject.empty()) text += StripControlCharacters(content.subject) + "\n";
+  text += StripControlCharacters(content.text) + "\n";
+  if (!content.url.empty()) text += StripControlCharacters(content.url) + "\n";
+  if (std::string error; !ReplaceFileWith(file, text, error)) {
+    Log::Error("Share: cannot write {}: {}", file.string(), error);
+    return false;
   }
   m_LastFile = file;
   Log::Info("Shared text saved to {}", file.string());

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/SharedTextFile.h"
 
 namespace Engine::Testing {
 namespace {
@@ -206,6 +207,43 @@ TEST(PlatformTest, DesktopUrlOpenerNeedsADisplay) {
   EXPECT_FALSE(opener.OpenURL("https://example.com"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "no display"));
   EXPECT_EQ(opener.WaitForChildren(), 0);
+}
+
+TEST(PlatformTest, SharedTextLosesItsControlCharacters) {
+  struct Case {
+    const char* what;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain text and other scripts stay", "Floor 7 \xC3\xB1 \xE6\x97\xA5 \xF0\x9F\x98\x80", "Floor 7 \xC3\xB1 \xE6\x97\xA5 \xF0\x9F\x98\x80"},
+      {"right-to-left override", "evil\xE2\x80\xAEtxt.exe", "eviltxt.exe"},
+      {"isolates and marks", "a\xE2\x81\xA6" "b\xE2\x81\xA9" "c\xE2\x80\x8F" "d", "abcd"},
+      {"line separator", "one\xE2\x80\xA8two", "one two"},
+      {"raw newlines and tabs", "line one\n\nline\ttwo\r\n", "line one line two "},
+      {"C0, DEL and C1 controls", std::string("a\x01\x1b[31mb\x7f", 9) + "\xC2\x85" + "c", "a[31mbc"},
+      {"bytes that are not UTF-8", "ok\xFF\xC0\xAF!", "ok\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(StripControlCharacters(c.in), c.out);
+  }
+}
+
+TEST(PlatformTest, DesktopShareReplacesALinkInsteadOfWritingThroughIt) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path / "lift");
+  const auto target = dir.path / "target.txt";
+  { std::ofstream(target) << "precious"; }
+  std::filesystem::create_symlink(target, dir.path / "lift" / "Share.txt");
+  DesktopShareSheet sheet(dir.path / "lift");
+  ASSERT_TRUE(sheet.Share({"Reached floor 9\n\xE2\x80\xAE" "fake", "Lift"}));
+  EXPECT_EQ(ReadAll(target), "precious") << "the link's target is untouched";
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.path / "lift" / "Share.txt"));
+  EXPECT_EQ(ReadAll(dir.path / "lift" / "Share.txt"), "Lift\nReached floor 9 fake\n");
+  // No temporary file is left beside it.
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path / "lift")) ++files;
+  EXPECT_EQ(files, 1);
 }
 
 TEST(PlatformTest, DesktopShareWritesTheTextToTheDataDirectory) {
