@@ -1,6 +1,8 @@
 #include "toolkit/EventHandler.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -34,9 +36,15 @@ struct Tables {
   std::vector<NameMap::node_type> spareNames;
   std::vector<ScopeMap::node_type> spareScopes;
   int depth = 0;
+  // The life of each scope's object. A subscriber that outlives the object it listens on cannot
+  // unsubscribe from it (its Ref reads null), so the maps of destroyed objects are dropped in sweeps,
+  // whenever the table has doubled since the last one.
+  std::unordered_map<int64_t, std::weak_ptr<Engine::Detail::LifeToken>> scopeLives;
+  size_t sweepAt = 0;
 };
 
 constexpr size_t kMaxSpare = 32;
+constexpr size_t kFirstSweep = 64;  // scopes in the table before the first sweep
 
 Tables& T() {
   static Tables t;
@@ -56,6 +64,26 @@ void RetireName(NameMap& names, NameMap::iterator it) {
 void RetireScope(ScopeMap& table, ScopeMap::iterator it) {
   ScopeMap::node_type node = table.extract(it);
   if (T().spareScopes.size() < kMaxSpare) T().spareScopes.push_back(std::move(node));
+}
+
+// Drops the maps of scopes whose object is gone. Only between publications: a walk holds a list that
+// lives in its scope's map.
+void SweepDestroyedScopes() {
+  auto& t = T();
+  for (auto it = t.scopeLives.begin(); it != t.scopeLives.end();) {
+    auto scope = t.EventTable.find(it->first);
+    const std::shared_ptr<Engine::Detail::LifeToken> life = it->second.lock();
+    if (scope != t.EventTable.end() && life && life->alive) {
+      ++it;
+      continue;
+    }
+    if (scope != t.EventTable.end()) {
+      scope->second.clear();
+      RetireScope(t.EventTable, scope);
+    }
+    it = t.scopeLives.erase(it);
+  }
+  t.sweepAt = std::max(kFirstSweep, 2 * t.EventTable.size());
 }
 
 // Adds an empty list under `eventName`, reusing a spare entry when there is one.
@@ -116,6 +144,11 @@ void EventHandler::SubscribeInternal(const Engine::Object* obj, std::string_view
       t.spareScopes.pop_back();
       node.key() = id;
       scope = t.EventTable.insert(std::move(node)).position;
+    }
+    t.scopeLives.insert_or_assign(id, obj->LifeToken());
+    if (t.depth == 0 && t.EventTable.size() >= std::max(t.sweepAt, kFirstSweep)) {
+      SweepDestroyedScopes();
+      scope = t.EventTable.find(id);  // the sweep may have moved it
     }
   }
   NameMap& names = scope->second;
@@ -227,6 +260,7 @@ void EventHandler::Clear() {
   }
   t.GlobalEventTable.clear();
   t.EventTable.clear();
+  t.scopeLives.clear();
 }
 
 size_t EventHandler::GlobalEventCount() { return T().GlobalEventTable.size(); }

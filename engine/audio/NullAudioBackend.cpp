@@ -20,6 +20,9 @@ void NullAudioBackend::Record(Kind kind, int64_t source, const AudioClip* clip, 
   e.startTime = startTime;
   e.time = Time::time();
   e.frame = Time::frameCount();
+  // Dropping the older half at once keeps the cost of a push constant on average.
+  if (m_Events.size() >= 2 * kKeptEvents)
+    m_Events.erase(m_Events.begin(), m_Events.begin() + static_cast<std::ptrdiff_t>(m_Events.size() - kKeptEvents));
   m_Events.push_back(std::move(e));
 }
 

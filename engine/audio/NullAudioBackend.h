@@ -54,7 +54,10 @@ class NullAudioBackend final : public AudioBackend {
   /// Null when the source never played or has been released.
   const Voice* voice(int64_t source) const;
 
+  /// The most recent events, oldest first: at least the last kKeptEvents (a run of thousands of
+  /// floors would otherwise keep every footstep it ever played).
   const std::vector<Event>& events() const { return m_Events; }
+  static constexpr std::size_t kKeptEvents = 4096;
   /// Events of this kind (and clip name, when given).
   int Count(Kind kind, std::string_view clip = {}) const;
   /// The last event of this kind (and clip), or null.

@@ -108,6 +108,11 @@ bool TilesLookValid(const NavMeshTileLayers& l, size_t linkCount, std::string& w
     if (h.x < 0 || h.x >= l.tilesX || h.y < 0 || h.y >= l.tilesZ || h.layer < 0 || h.layer > 255 ||
         h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount < h.offMeshBase)
       return false;
+    // Bounds and quantisation go into every query's arithmetic.
+    for (float f : {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor,
+                    h.walkableHeight, h.walkableRadius, h.walkableClimb})
+      if (!std::isfinite(f)) return false;
+    if (h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] || h.bmin[2] > h.bmax[2] || h.bvQuantFactor < 0) return false;
     auto section = [](size_t bytes) { return (bytes + 3) & ~size_t(3); };
     const size_t vertsAt = headerSize;
     const size_t polysAt = vertsAt + section(12 * size_t(h.vertCount));
@@ -118,6 +123,12 @@ bool TilesLookValid(const NavMeshTileLayers& l, size_t linkCount, std::string& w
     const size_t bvAt = detailTrisAt + section(4 * size_t(h.detailTriCount));
     const size_t consAt = bvAt + section(sizeof(dtBVNode) * h.bvNodeCount);
     if (consAt + section(sizeof(dtOffMeshConnection) * h.offMeshConCount) != data.size()) return false;
+    for (size_t i = 0; i < 3 * size_t(h.vertCount) + 3 * size_t(h.detailVertCount); ++i) {
+      float f;
+      const size_t at = i < 3 * size_t(h.vertCount) ? vertsAt + 4 * i : detailVertsAt + 4 * (i - 3 * size_t(h.vertCount));
+      std::memcpy(&f, data.data() + at, 4);
+      if (!std::isfinite(f)) return false;
+    }
 
     std::vector<dtPoly> polys(h.polyCount);
     std::memcpy(polys.data(), data.data() + polysAt, sizeof(dtPoly) * polys.size());
@@ -138,7 +149,8 @@ bool TilesLookValid(const NavMeshTileLayers& l, size_t linkCount, std::string& w
     const uint8_t* tris = data.data() + detailTrisAt;
     for (int i = 0; i < h.offMeshBase; ++i) {
       const dtPolyDetail& d = details[i];
-      if (size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) ||
+      // Every ground polygon has at least one detail triangle: Detour's closest-point query reads one.
+      if (d.triCount == 0 || size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) ||
           size_t(d.triBase) + d.triCount > size_t(h.detailTriCount))
         return false;
       for (unsigned t = d.triBase; t < d.triBase + d.triCount; ++t)

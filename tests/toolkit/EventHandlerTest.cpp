@@ -358,7 +358,7 @@ TEST_F(EventHandlerTest, ArgumentsArriveInOrderForEveryArity) {
 }
 
 // The scope is the object's identity (its instance id), so a destroyed scope object cannot be confused
-// with a new object, and its handlers stay until they are unsubscribed.
+// with a new object, and its handlers stay until they are unsubscribed (or swept, below).
 TEST_F(EventHandlerTest, ScopesAreObjectIdentitiesThatOutliveTheObject) {
   Listener* l = Make("L");
   SceneObject* old = world.CreateObject("Old");
@@ -370,6 +370,22 @@ TEST_F(EventHandlerTest, ScopesAreObjectIdentitiesThatOutliveTheObject) {
   EventHandler::Execute(fresh, "OnPing");
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(EventHandler::ScopedObjectCount(), 1u);
+}
+
+// A subscriber that outlives its scope object cannot unsubscribe from it; such scopes are dropped in
+// sweeps, so a run that makes and destroys a character per floor keeps a table of bounded size.
+TEST_F(EventHandlerTest, ScopesOfDestroyedObjectsDoNotPileUpOverALongRun) {
+  Listener* l = Make("L");
+  SceneObject* lasting = world.CreateObject("Lasting");
+  EventHandler::Subscribe(lasting, "OnPing", l, &Listener::OnEvent);
+  for (int floor = 0; floor < 1000; ++floor) {
+    SceneObject* character = world.CreateObject("Character");
+    EventHandler::Subscribe(character, "OnPing", l, &Listener::OnEvent);
+    Engine::DestroyImmediate(character);
+  }
+  EXPECT_LE(EventHandler::ScopedObjectCount(), 64u);
+  EventHandler::Execute(lasting, "OnPing");
+  EXPECT_EQ(calls.size(), 1u) << "a living scope keeps its handlers through the sweeps";
 }
 
 TEST_F(EventHandlerTest, ANullScopeIsReportedAndIgnored) {

@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetIO.h"
 #include "engine/data/Resources.h"
@@ -65,6 +66,20 @@ TEST(AudioClipTest, DamagedFilesAreLoggedAndGiveNoClip) {
     EXPECT_FALSE(AudioClip::LoadWav(bytes, "Audio/Broken.wav"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio/Broken.wav"));
   }
+}
+
+// A headless run of thousands of floors plays hundreds of thousands of sounds: the record keeps the
+// recent ones only.
+TEST(AudioClipTest, TheNullBackendRecordsTheRecentEventsOnly) {
+  NullAudioBackend backend;
+  auto clip = AudioClip::LoadWav(MakeWav(1, 1, 8000, 16, Bytes<int16_t>({1, 2, 3, 4})), "Step.wav");
+  ASSERT_TRUE(clip);
+  constexpr int kPlays = 50000;
+  for (int i = 0; i < kPlays; ++i) backend.PlayOneShot(i, clip, {});
+  EXPECT_GE(backend.events().size(), NullAudioBackend::kKeptEvents);
+  EXPECT_LT(backend.events().size(), 2 * NullAudioBackend::kKeptEvents);
+  EXPECT_EQ(backend.events().back().source, kPlays - 1);
+  EXPECT_EQ(backend.events().front().source, kPlays - static_cast<int64_t>(backend.events().size()));
 }
 
 TEST(AudioClipTest, LoadsThroughAssetIoAndResources) {

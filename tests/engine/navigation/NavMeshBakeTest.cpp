@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,11 @@ TEST(NavMeshBake, BakeOfOtherInputOrDamagedBytesIsRefused) {
     std::memcpy(b.data() + b.size() - 8, &sum, 8);
     return b;
   };
+  auto section = [](size_t n) { return (n + 3) & ~size_t(3); };
+  const size_t firstDetail = firstPoly + section(sizeof(dtPoly) * tileHeader.polyCount) +
+                             section(sizeof(dtLink) * tileHeader.maxLinkCount);
+  const uint8_t noTriangles = 0;
+  const float notANumber = std::numeric_limits<float>::quiet_NaN();
   const uint32_t notAMagic = 0x12345678, hugeCount = 1u << 24;
   const uint16_t pastTheLastVertex = 0xfff0;
 
@@ -168,6 +174,15 @@ TEST(NavMeshBake, BakeOfOtherInputOrDamagedBytesIsRefused) {
       {"tile polygon corner, good checksum", damaged(firstPoly + offsetof(dtPoly, verts), &pastTheLastVertex, 2),
        input, CourseParams(), NavMeshBakeStatus::Corrupt},
       {"layer count, good checksum", damaged(52, &hugeCount, 4), input, CourseParams(), NavMeshBakeStatus::Corrupt},
+      // Detour's closest-point query reads a triangle of every polygon's detail mesh.
+      {"a detail mesh without triangles, good checksum",
+       damaged(firstDetail + offsetof(dtPolyDetail, triCount), &noTriangles, 1), input, CourseParams(),
+       NavMeshBakeStatus::Corrupt},
+      {"a tile bound not a number, good checksum", damaged(firstTile + offsetof(dtMeshHeader, bmin), &notANumber, 4),
+       input, CourseParams(), NavMeshBakeStatus::Corrupt},
+      {"a tile vertex not a number, good checksum",
+       damaged(firstTile + ((sizeof(dtMeshHeader) + 3) & ~size_t(3)) + 4, &notANumber, 4), input, CourseParams(),
+       NavMeshBakeStatus::Corrupt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
