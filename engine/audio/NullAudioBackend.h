@@ -57,7 +57,7 @@ class NullAudioBackend final : public AudioBackend {
   /// The most recent events, oldest first: at least the last kKeptEvents (a run of thousands of
   /// floors would otherwise keep every footstep it ever played).
   const std::vector<Event>& events() const { return m_Events; }
-  static constexpr std::size_t kKeptEvents = 4096;
+  static constexpr std::size_t kKeptEvents = 1024;
   /// Events of this kind (and clip name, when given).
   int Count(Kind kind, std::string_view clip = {}) const;
   /// The last event of this kind (and clip), or null.
