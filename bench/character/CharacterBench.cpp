@@ -84,7 +84,10 @@ struct Bench {
   std::unique_ptr<btCapsuleShape> capsule;
   std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;
   std::vector<std::unique_ptr<btKinematicCharacterController>> controllers;
+  // Each side's own count of the steps it has simulated: a side's step n always gets the headings of
+  // step n, however many iterations each benchmark runs, so both sides walk the same paths.
   int step = 0;
+  int bulletStep = 0;
 
   // The world still holds the objects, controllers and ghost callback it was given: take them out
   // and end the world before any of them goes (the members would otherwise go first).
@@ -249,12 +252,13 @@ void SteerOurs() {
   ++b.step;
 }
 
-void SteerBullet(int step) {
+void SteerBullet() {
   Bench& b = B();
   for (size_t i = 0; i < b.controllers.size(); ++i) {
-    const float yaw = Heading(static_cast<int>(i), step) * Mathf::Deg2Rad;
+    const float yaw = Heading(static_cast<int>(i), b.bulletStep) * Mathf::Deg2Rad;
     b.controllers[i]->setWalkDirection(btVector3(std::sin(yaw), 0, std::cos(yaw)) * (kSpeed * kStep));
   }
+  ++b.bulletStep;
 }
 
 void MotorsOurs(benchmark::State& state) {
@@ -271,9 +275,8 @@ void MotorsOurs(benchmark::State& state) {
 
 void MotorsBullet(benchmark::State& state) {
   Bench& b = B();
-  int step = 0;
   for (auto _ : state) {
-    SteerBullet(step++);
+    SteerBullet();
     for (auto& controller : b.controllers) controller->updateAction(b.world.get(), kStep);
     state.PauseTiming();
     b.world->performDiscreteCollisionDetection();
@@ -293,9 +296,8 @@ void FixedStepOurs(benchmark::State& state) {
 
 void FixedStepBullet(benchmark::State& state) {
   Bench& b = B();
-  int step = 0;
   for (auto _ : state) {
-    SteerBullet(step++);
+    SteerBullet();
     b.world->stepSimulation(kStep, 0, kStep);
   }
 }
@@ -325,6 +327,21 @@ class ComparingReporter : public LiftBench::FastestRunReporter {
     }
     std::printf("ours at the end: %d of %zu grounded, %d walking at more than half speed\n", grounded,
                 B().handlers.size(), moving);
+    // Both sides are given the same headings step by step: their characters should end about as far
+    // from their starts (one side far further means it walks through walls, or is stuck).
+    double oursAway = 0, bulletAway = 0;
+    int bulletGrounded = 0;
+    for (size_t i = 0; i < B().starts.size(); ++i) {
+      const Vector3 start = B().starts[i];
+      const Vector3 p = B().handlers[i]->transform()->position();
+      oursAway += std::hypot(p.x - start.x, p.z - start.z);
+      const btVector3 q = B().ghosts[i]->getWorldTransform().getOrigin();
+      bulletAway += std::hypot(q.x() - start.x, q.z() - start.z);
+      bulletGrounded += B().controllers[i]->onGround() ? 1 : 0;
+    }
+    std::printf("Bullet at the end: %d of %zu grounded; mean distance from the start after %d and %d steps: ours "
+                "%.1f m, Bullet %.1f m\n",
+                bulletGrounded, B().controllers.size(), B().step, B().bulletStep, oursAway / n, bulletAway / n);
     if (auto ours = m_Times.find("FixedStep/Ours"); ours != m_Times.end())
       std::printf("200-character fixed step: %.3f ms (budget 4 ms, %.2f us a character; budget 20 us) %s\n",
                   ours->second / 1000.0, ours->second / n, ours->second <= 4000.0 ? "ok" : "OVER BUDGET");
@@ -342,7 +359,7 @@ int main(int argc, char** argv) {
     SteerOurs();
     for (CharacterLocomotionHandler* handler : B().handlers) handler->FixedUpdate();
     PhysicsWorld::Instance()->Step(kStep);
-    SteerBullet(i);
+    SteerBullet();
     B().world->stepSimulation(kStep, 0, kStep);
   }
   auto reg = [](const char* name, void (*fn)(benchmark::State&)) {
