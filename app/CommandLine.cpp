@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -69,6 +70,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   bool scripted = false;
   app.add_flag("--scripted-session", scripted, "Both --autopilot-qte-key and --autopilot-switch-camera");
   app.add_option("--screenshot", out.screenshotFile, "Write the last rendered frame to this PNG file");
+  std::string windowSize;
+  app.add_option("--window-size", windowSize, "Client size of the window, WIDTHxHEIGHT (default 1280x720)")
+      ->check([](const std::string& text) {
+        int w = 0, h = 0;
+        char x = 0;
+        return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w >= 320 && h >= 240 &&
+                       w <= 16384 && h <= 16384
+                   ? std::string()
+                   : std::string("expected WIDTHxHEIGHT, each 320..16384 and 240..16384");
+      });
   app.add_flag("--frame-stats", out.frameStats, "Print the time spent in each part of the frame");
   app.add_flag("--offline", out.offline, "Report no network connection (tries the game's offline path)");
   app.add_option("--ad-failure-rate", out.adFailureRate, "Chance that a house ad fails to load (0..1; for testing)")
@@ -81,6 +92,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   }
   out.seedGiven = seedOption->count() > 0;
   if (!out.seedGiven) out.seed = SeedFromEntropy();
+  if (!windowSize.empty()) {
+    char x = 0;
+    std::sscanf(windowSize.c_str(), "%d%c%d", &out.windowWidth, &x, &out.windowHeight);
+  }
   if (scripted) out.autopilotQteKey = out.autopilotSwitchCamera = true;
   bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   out.headless = out.batchMode || out.noGraphics || noDisplay;

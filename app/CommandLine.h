@@ -27,6 +27,8 @@ struct CommandLine {
   bool botsWander = false;            // with --autoplay: bots walk to random places (speed and balance runs)
   bool autopilotSwitchCamera = false; // "SwitchCamera" pressed once the first machine is done
   std::string screenshotFile;
+  int windowWidth = 1280;  // the window's client size [Units: pixels]
+  int windowHeight = 720;
   bool frameStats = false;
   bool offline = false;        // the network reported as not reachable
   double adFailureRate = 0;    // chance that a house ad fails to load

@@ -25,6 +25,8 @@ bool Game::Boot() {
   if (!m_Options.headless) {
     Engine::WindowSettings window;
     window.vsync = m_Options.screenshotFile.empty();  // a scripted capture runs as fast as it can
+    window.width = m_Options.windowWidth;
+    window.height = m_Options.windowHeight;
     m_Window = Engine::Window::Create(window);
     if (!m_Window) Engine::Log::Warning("No window could be opened: running headless");
   }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "character/BaseCharacter.h"
@@ -15,8 +16,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "ui/Indicator.h"
 #include "ui/UICoinAnimation.h"
 
@@ -71,10 +75,81 @@ Engine::Camera* OffScreenIndicator::Camera() {
   return m_Camera.Get();
 }
 
-void OffScreenIndicator::Start() {
-  const Engine::Vector2 screen = Engine::Canvas::screenSize();
+void OffScreenIndicator::Start() { FitScreen(Engine::Canvas::screenSize()); }
+
+void OffScreenIndicator::FitScreen(Engine::Vector2 screen) {
+  m_FittedScreen = screen;
   m_ScreenCentre = Engine::Vector3(screen.x * 0.5f, screen.y * 0.5f, 0);
   m_ScreenBounds = Engine::Vector3(m_ScreenCentre.x * m_ScreenBoundOffset, m_ScreenCentre.y * m_ScreenBoundOffset, 0);
+}
+
+namespace {
+
+// Grows `box` by the drawn rectangles of `object` and its active descendants.
+void AddDrawnBounds(const Engine::SceneObject* object, OffScreenIndicator::ScreenRect& box, bool& any) {
+  if (!object->activeSelf()) return;
+  if (const auto* rect = object->GetComponent<Engine::RectTransform>();
+      rect && object->GetComponent<Engine::Graphic>()) {
+    Engine::Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    for (const Engine::Vector3& c : corners) {
+      box.min = any ? glm::min(box.min, Engine::Vector2(c)) : Engine::Vector2(c);
+      box.max = any ? glm::max(box.max, Engine::Vector2(c)) : Engine::Vector2(c);
+      any = true;
+    }
+  }
+  for (const Engine::Transform* child : object->transform()->children()) AddDrawnBounds(child->gameObject(), box, any);
+}
+
+}  // namespace
+
+void OffScreenIndicator::CollectButtonRects(std::vector<ScreenRect>& out) {
+  out.clear();
+  for (const Engine::Selectable* selectable : Engine::UiSystem::selectables()) {
+    const Engine::SceneObject* object = selectable->gameObject();
+    if (!object->activeInHierarchy()) continue;
+    const auto* canvas = object->GetComponentInParent<Engine::Canvas>();
+    const Engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    if (!root || root->m_RenderMode != Engine::Canvas::RenderMode::ScreenSpaceOverlay) continue;
+    ScreenRect box;
+    bool any = false;
+    AddDrawnBounds(object, box, any);
+    if (any) out.push_back(box);
+  }
+}
+
+Engine::Vector2 OffScreenIndicator::KeepClear(Engine::Vector2 position, Engine::Vector2 markerMin,
+                                              Engine::Vector2 markerMax, const std::vector<ScreenRect>& obstacles,
+                                              Engine::Vector2 screen) {
+  // A move out of one button can land on another: a few rounds settle any HUD's handful of buttons.
+  for (int round = 0; round < 4; ++round) {
+    bool moved = false;
+    for (const ScreenRect& r : obstacles) {
+      const Engine::Vector2 low = r.min - markerMax, high = r.max - markerMin;  // where the marker would touch
+      if (!(position.x > low.x && position.x < high.x && position.y > low.y && position.y < high.y)) continue;
+      const Engine::Vector2 candidates[4] = {
+          {low.x, position.y}, {high.x, position.y}, {position.x, low.y}, {position.x, high.y}};
+      float best = std::numeric_limits<float>::infinity();
+      Engine::Vector2 chosen = position;
+      for (int k = 0; k < 4; ++k) {
+        // Only the moved axis is checked: a border marker may already hang over the other edge.
+        const Engine::Vector2& c = candidates[k];
+        const bool onScreen = k < 2 ? c.x + markerMin.x >= 0 && c.x + markerMax.x <= screen.x
+                                    : c.y + markerMin.y >= 0 && c.y + markerMax.y <= screen.y;
+        const float distance = glm::length(c - position);
+        if (onScreen && distance < best) {
+          best = distance;
+          chosen = c;
+        }
+      }
+      if (chosen != position) {
+        position = chosen;
+        moved = true;
+      }
+    }
+    if (!moved) break;
+  }
+  return position;
 }
 
 Indicator* OffScreenIndicator::SetTarget(Engine::Transform* target, const Engine::Vector3& offset,
@@ -131,6 +206,8 @@ void OffScreenIndicator::OnAttachCharacter(Controller::Character::BaseCharacter*
 
 void OffScreenIndicator::Update() {
   DropDestroyed();
+  if (const Engine::Vector2 screen = Engine::Canvas::screenSize(); screen != m_FittedScreen) FitScreen(screen);
+  CollectButtonRects(m_ButtonRects);
   // A marker update may not add or remove markers, but iterate over a copy all the same (kept between
   // frames, so the copy allocates nothing once it has grown to the list's size).
   m_Updating.assign(m_Indicators.begin(), m_Indicators.end());
@@ -218,8 +295,22 @@ void OffScreenIndicator::UpdateIndicator(Indicator* indicator) {
         FormatDistance(glm::length(character->transform()->position() - world), m_DistanceBuffer);
     if (text->text() != distance) text->SetText(std::string(distance));
   }
-  if (Engine::RectTransform* rect = indicator->Rect()) UICoinAnimation::SetWorldPosition(rect, placement.position);
-  else UICoinAnimation::SetWorldPosition(indicator->gameObject(), placement.position);
+  Engine::Vector3 position = placement.position;
+  if (!m_ButtonRects.empty()) {
+    // The marker's drawn extent around its pivot (the image or arrow and the distance below).
+    ScreenRect extent;
+    bool any = false;
+    AddDrawnBounds(indicator->gameObject(), extent, any);
+    if (any) {
+      const Engine::Vector2 pivot(indicator->transform()->position());
+      const Engine::Vector2 kept = KeepClear(Engine::Vector2(position), extent.min - pivot, extent.max - pivot,
+                                             m_ButtonRects, screen);
+      position.x = kept.x;
+      position.y = kept.y;
+    }
+  }
+  if (Engine::RectTransform* rect = indicator->Rect()) UICoinAnimation::SetWorldPosition(rect, position);
+  else UICoinAnimation::SetWorldPosition(indicator->gameObject(), position);
 }
 
 void OffScreenIndicator::DropDestroyed() {

@@ -8,7 +8,9 @@
 // slides to a rectangle at m_ScreenBoundOffset of the half-screen around the centre, in the goal's
 // direction, and shows its arrow turned that way. Its text gives the distance from the character to the
 // goal in whole metres ("12 m"). Markers whose target is gone are hidden; without an attached character
-// or a camera nothing moves.
+// or a camera nothing moves. A marker never covers an on-screen button (the power-ups, the exit and
+// view buttons): it is moved off it by the shortest way that stays on screen. The screen centre and
+// bounds follow the screen's size (a full-screen toggle changes it).
 #include <memory>
 #include <string>
 #include <array>
@@ -72,6 +74,18 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
   /// centre (mirrored when it lies behind the camera), and that direction's angle in radians.
   static Engine::Vector3 BorderPosition(const Engine::Vector3& screenPoint, const Engine::Vector3& screenCentre,
                                         const Engine::Vector3& screenBounds, float& angle);
+  /// A screen rectangle. [Units: pixels from the bottom-left]
+  struct ScreenRect {
+    Engine::Vector2 min{0, 0}, max{0, 0};
+  };
+  /// `position` moved so that the marker (spanning position + markerMin .. position + markerMax) covers
+  /// none of `obstacles`, each time by the shortest move out that keeps it on a screen of `screen`.
+  static Engine::Vector2 KeepClear(Engine::Vector2 position, Engine::Vector2 markerMin, Engine::Vector2 markerMax,
+                                   const std::vector<ScreenRect>& obstacles, Engine::Vector2 screen);
+  /// The screen rectangles of the enabled buttons on screen-space canvases (each with its drawn
+  /// children, so a power-up's price tag counts), into `out`.
+  static void CollectButtonRects(std::vector<ScreenRect>& out);
+
   /// Whole metres, rounded down, then " m" ("12 m" for 12.7); empty for a negative distance.
   static std::string DistanceText(float distance);
 
@@ -90,6 +104,7 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
 
  private:
   void DropDestroyed();
+  void FitScreen(Engine::Vector2 screen);
 
   Engine::Ref<Engine::Camera> m_Camera;
   Engine::Vector3 m_ScreenCentre{0, 0, 0};
@@ -98,6 +113,8 @@ class OffScreenIndicator : public Controller::Character::CharacterMonitor {
   // Per-frame scratch: the copy of the list being updated, and the distance label being written.
   std::vector<Engine::Ref<Indicator>> m_Updating;
   DistanceBuffer m_DistanceBuffer{};
+  std::vector<ScreenRect> m_ButtonRects;  // this frame's, collected once for every marker
+  Engine::Vector2 m_FittedScreen{0, 0};
 };
 
 }  // namespace Framework::UI

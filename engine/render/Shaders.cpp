@@ -67,11 +67,16 @@ float ShadowFactor() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float lit;
   if (u_Shadow.w > 0.5) {
-    float d = 0.5 * u_Shadow.z;
-    lit = 0.25 * (texture(u_ShadowMap, vec3(p.xy + vec2(-d, -d), p.z)) +
-                  texture(u_ShadowMap, vec3(p.xy + vec2( d, -d), p.z)) +
-                  texture(u_ShadowMap, vec3(p.xy + vec2(-d,  d), p.z)) +
-                  texture(u_ShadowMap, vec3(p.xy + vec2( d,  d), p.z)));
+    // 3 x 3 bilinear comparisons a texel apart, weighted as a tent: the edge fades over about four
+    // texels, so a texel's corner no longer shows as a step where the edge runs across the grid.
+    float d = u_Shadow.z;
+    lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x) {
+        float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
+        lit += w * texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * d, p.z));
+      }
+    lit /= 16.0;
   } else {
     lit = texture(u_ShadowMap, p);
   }

@@ -1,6 +1,7 @@
 // The Office won from the real start scene "Game", through its buttons: start, play the floor, step
 // into the elevator, the finish window opens with the win and pays 200 coins as they land, "Next"
 // raises the floor, moves the map index on (wrapping with one map) and starts the next floor.
+#include <string>
 #include <vector>
 
 #include "camera/CameraController.h"
@@ -11,7 +12,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "ui/OffScreenIndicator.h"
 #include "framework/GameComponents.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -77,6 +84,51 @@ TEST_F(GameSceneTest, TheOfficeIsWonFromTheMenuAndPaysItsCoins) {
       10));
   EXPECT_EQ(Map()->gameObject()->scene()->name(), "Warehouse");
   EXPECT_EQ(Mode()->CompletedTasks(), 0) << "a fresh floor";
+}
+
+/// Every graphic drawn on a screen canvas whose rectangle leaves the screen, by path.
+std::vector<std::string> ClippedGraphics(Engine::Vector2 screen) {
+  std::vector<std::string> clipped;
+  for (const Engine::Graphic* graphic : Engine::UiSystem::graphics()) {
+    const Engine::SceneObject* object = graphic->gameObject();
+    if (!object->activeInHierarchy() || !graphic->enabled()) continue;
+    // The goal markers slide along the border by design (kept clear of the buttons, tested apart).
+    if (object->GetComponentInParent<Framework::UI::OffScreenIndicator>()) continue;
+    const auto* canvas = object->GetComponentInParent<Engine::Canvas>();
+    if (!canvas || canvas->rootCanvas()->m_RenderMode != Engine::Canvas::RenderMode::ScreenSpaceOverlay) continue;
+    Engine::Vector3 corners[4];
+    Engine::RectTransform::Of(const_cast<Engine::SceneObject*>(object))->GetWorldCorners(corners);
+    const float slack = 0.5f;
+    for (const Engine::Vector3& c : corners)
+      if (c.x < -slack || c.y < -slack || c.x > screen.x + slack || c.y > screen.y + slack) {
+        std::string path = object->name();
+        for (const Engine::Transform* p = object->transform()->parent(); p; p = p->parent())
+          path = p->gameObject()->name() + "/" + path;
+        clipped.push_back(path);
+        break;
+      }
+  }
+  return clipped;
+}
+
+// The power-up price tags were cut off by the bottom edge at 1280 x 720. At 16:9, 4:3 and 21:9 every
+// piece of the floor's HUD, and the in-match buttons, lies inside the screen.
+TEST_F(GameSceneTest, NothingOfTheHudIsClippedAtSixteenByNineFourByThreeAndTwentyOneByNine) {
+  ASSERT_NE(Engine::SceneManager::LoadScene("Game"), nullptr);
+  auto* start = Engine::FindObjectOfType<Framework::UI::UIStartButton>(true);
+  ASSERT_TRUE(start->Button()->Click());
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        Framework::GameMatch* match = Driver()->CurrentMatch();
+        return match && match->IsActive();
+      },
+      10));
+  for (const Engine::Vector2 screen : {Engine::Vector2(1280, 720), Engine::Vector2(1024, 768), Engine::Vector2(1720, 720)}) {
+    Engine::Screen::SetResolution(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Step();
+    EXPECT_EQ(ClippedGraphics(screen), std::vector<std::string>{}) << screen.x << " x " << screen.y;
+  }
+  Engine::Screen::SetResolution(1920, 1080);
 }
 
 /// The player's body parts the main camera draws (of renderers active, enabled, on a layer in its

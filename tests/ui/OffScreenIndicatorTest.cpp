@@ -15,7 +15,9 @@
 #include "engine/data/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tests/ui/UiTestWorld.h"
@@ -75,6 +77,34 @@ TEST(OffScreenIndicatorPlacement, TheDistanceIsShownInWholeMetresRoundedDown) {
   EXPECT_EQ(OffScreenIndicator::DistanceText(0), "0 m");
   EXPECT_EQ(OffScreenIndicator::DistanceText(250), "250 m");
   EXPECT_EQ(OffScreenIndicator::DistanceText(-1), "");
+}
+
+TEST(OffScreenIndicatorPlacement, AMarkerMovesOffAButtonTheShortestWayThatStaysOnScreen) {
+  using Rect = OffScreenIndicator::ScreenRect;
+  const Engine::Vector2 screen(1000, 500);
+  const Engine::Vector2 markerMin(-40, -70), markerMax(40, 40);  // an image above its distance label
+  const std::vector<Rect> powerUps = {{{20, 10}, {220, 220}}};
+  struct Case {
+    const char* what;
+    Engine::Vector2 position;
+    std::vector<Rect> buttons;
+    Engine::Vector2 expected;
+  };
+  const Case cases[] = {
+      {"clear of the button: unchanged", {500, 250}, powerUps, {500, 250}},
+      {"over it near its top: up", {100, 200}, powerUps, {100, 290}},
+      {"over it near its right: right (left and down would leave the screen)", {200, 120}, powerUps, {260, 120}},
+      {"touching is not covering", {260, 100}, powerUps, {260, 100}},
+      {"moved off one onto the next: off both",
+       {100, 200},
+       {{{20, 10}, {220, 220}}, {{0, 220}, {240, 300}}},
+       {100, 370}},
+  };
+  for (const Case& c : cases) {
+    const Engine::Vector2 kept = OffScreenIndicator::KeepClear(c.position, markerMin, markerMax, c.buttons, screen);
+    EXPECT_NEAR(kept.x, c.expected.x, 1e-3f) << c.what;
+    EXPECT_NEAR(kept.y, c.expected.y, 1e-3f) << c.what;
+  }
 }
 
 class OffScreenIndicatorTest : public UiFixture {
@@ -208,6 +238,59 @@ TEST_F(OffScreenIndicatorTest, AStillViewWritesNothingAgainAndAnyChangeIsFollowe
   player->transform()->SetPosition({0, 0, 5});
   Step();
   EXPECT_EQ(ahead->Text()->text(), "5 m");
+}
+
+// Off-screen markers drew over the power-up buttons at the bottom left. A button with a price tag below
+// it stands where a goal's border point falls: the marker goes off the button and its tag instead.
+TEST_F(OffScreenIndicatorTest, AMarkerKeepsClearOfTheButtonsOnScreen) {
+  Engine::SceneObject* hud = world.CreateObject("HUD");
+  hud->AddComponent<Engine::Canvas>()->m_ScaleMode = Engine::Canvas::ScaleMode::ConstantPixelSize;
+  Engine::SceneObject* button = world.CreateObject("PowerUp", hud->transform());
+  auto* rect = Engine::RectTransform::Of(button);
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({0, 0});
+  rect->SetPivot({0, 0});
+  rect->SetAnchoredPosition({20, 60});
+  rect->SetSizeDelta({200, 160});
+  button->AddComponent<Engine::Image>();
+  button->AddComponent<Engine::Button>();
+  Engine::SceneObject* price = world.CreateObject("Price", button->transform());
+  auto* priceRect = Engine::RectTransform::Of(price);
+  priceRect->SetAnchorMin({0.5f, 0});
+  priceRect->SetAnchorMax({0.5f, 0});
+  priceRect->SetAnchoredPosition({0, -28});
+  priceRect->SetSizeDelta({140, 44});
+  price->AddComponent<Engine::Image>();
+  Attach();
+
+  // Left and a little down: the border point (50, 100) lies on the button.
+  Indicator* i = indicator->SetTarget(Goal({-30, -10, 10}), {0, 0, 0}, marker);
+  button->SetActive(false);
+  Step();
+  EXPECT_NEAR(i->transform()->position().x, 50, 0.5f);
+  EXPECT_NEAR(i->transform()->position().y, 100, 0.5f);
+  button->SetActive(true);
+  Step();
+  std::vector<OffScreenIndicator::ScreenRect> buttons;
+  OffScreenIndicator::CollectButtonRects(buttons);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_NEAR(buttons[0].min.y, 60 - 28 - 22, 1e-3f) << "the price tag below the button counts";
+  Engine::Vector3 corners[4];
+  float low = 1e9f;
+  for (Engine::Transform* part : {i->Arrow(), i->Text()->transform()}) {
+    Engine::RectTransform::Of(part->gameObject())->GetWorldCorners(corners);
+    low = std::min(low, corners[0].y);
+    EXPECT_GE(corners[0].y, buttons[0].max.y - 1e-3f) << part->gameObject()->name() << " above the button";
+  }
+  EXPECT_NEAR(low, buttons[0].max.y, 0.5f) << "moved no further than needed";
+}
+
+TEST_F(OffScreenIndicatorTest, TheBorderFollowsTheScreenWhenItsSizeChanges) {
+  EXPECT_EQ(indicator->ScreenBounds(), Vector3(450, 225, 0));
+  Engine::Screen::SetResolution(800, 400);  // a full-screen toggle
+  Step();
+  EXPECT_EQ(indicator->ScreenCentre(), Vector3(400, 200, 0));
+  EXPECT_EQ(indicator->ScreenBounds(), Vector3(360, 180, 0));
 }
 
 TEST_F(OffScreenIndicatorTest, AUiObjectMovedToAWorldPointLandsThereWhateverItsParentsDidSince) {

@@ -326,6 +326,75 @@ TEST_F(WindowTest, EveryKindOfRendererDrawsWhereTheCameraSaysItIs) {
   EXPECT_GT(white_, 15) << "label";
 }
 
+// Where a shadow's straight edge crosses each row of the picture (sub-pixel, from the luminance
+// halfway between `lit` and `dark`, found from the lit right side), and the largest jump of the
+// crossing, against the best straight line, between two neighbouring rows [Units: pixels]. A shadow
+// map's texels show as a sawtooth along the edge: crossings that step instead of gliding.
+float EdgeStraightness(const Picture& pic, int rowFrom, int rowTo, int colFrom, int colTo, float lit, float dark) {
+  std::vector<std::pair<float, float>> points;  // (row, crossing column)
+  const float half = 0.5f * (lit + dark);
+  for (int row = rowFrom; row <= rowTo; ++row) {
+    // From the lit side (the right) to the first crossing into the shadow.
+    float previous = Luminance(pic.At({static_cast<float>(colTo), static_cast<float>(row), 0}));
+    for (int col = colTo - 1; col >= colFrom; --col) {
+      const float l = Luminance(pic.At({static_cast<float>(col), static_cast<float>(row), 0}));
+      if ((previous - half) * (l - half) <= 0 && previous != l) {
+        points.emplace_back(static_cast<float>(row), static_cast<float>(col + 1) - (half - previous) / (l - previous));
+        break;
+      }
+      previous = l;
+    }
+  }
+  if (points.size() < 10) return 1e9f;
+  float sy = 0, sx = 0, syy = 0, syx = 0;
+  for (const auto& [y, x] : points) {
+    sy += y;
+    sx += x;
+    syy += y * y;
+    syx += y * x;
+  }
+  const float n = static_cast<float>(points.size());
+  const float slope = (n * syx - sy * sx) / (n * syy - sy * sy);
+  const float offset = (sx - slope * sy) / n;
+  // A straight edge drawn through texels glides from row to row; a sawtooth jumps where a texel ends.
+  float worst = 0;
+  for (size_t i = 1; i < points.size(); ++i) {
+    const float before = points[i - 1].second - (slope * points[i - 1].first + offset);
+    const float after = points[i].second - (slope * points[i].first + offset);
+    worst = std::max(worst, std::fabs(after - before));
+  }
+  return worst;
+}
+
+// The third-person camera looks at the floor a few metres ahead, where a wall's shadow edge runs
+// across the picture: the edge must be a straight line, not a staircase of shadow-map texels.
+TEST_F(WindowTest, AShadowEdgeOnTheFloorIsStraightNotASawtooth) {
+  Shape(PrimitiveType::Plane, {0, 0, 0}, Colour({0.8f, 0.8f, 0.8f}), Vector3(4, 1, 4));
+  MeshRenderer* wall = Shape(PrimitiveType::Cube, {0, 1, 0}, Colour({0.5f, 0.5f, 0.6f}), Vector3(0.2f, 2, 30));
+  wall->transform()->SetEulerAngles({0, 20, 0});
+  SceneObject* sun = SceneObject::Create("Sun");
+  sun->transform()->SetEulerAngles({45, 80, 0});
+  m_Sun = sun->AddComponent<Light>();
+  m_Sun->SetShadowStrength(0.9f);
+  SceneObject* eye = SceneObject::Create("Main Camera");
+  eye->SetTag("MainCamera");
+  eye->transform()->SetPosition({3.5f, 2.6f, -4.5f});
+  eye->transform()->LookAt({3.0f, 0, 0});
+  m_Camera = eye->AddComponent<Camera>();
+  Screen::SetResolution(640, 360);
+  m_World->Step(1);
+  ASSERT_EQ(m_Window->width(), 640);
+
+  m_Sun->SetShadows(Light::LightShadows::Soft);
+  Picture pic = Shoot("render_shadow_edge.png");
+  ASSERT_EQ(pic.width, 640);
+  const float lit = Luminance(pic.At({600, 60, 0}));
+  const float dark = Luminance(pic.At(m_Camera->WorldToScreenPoint({0.5f, 0, -1.5f})));
+  ASSERT_GT(lit, dark + 0.3f) << "the floor beside the wall is in its shadow";
+  // Hard shadows jump by about 2 pixels here, the former soft ones by 1.2.
+  EXPECT_LT(EdgeStraightness(pic, 20, 280, 0, 639, lit, dark), 1.0f);
+}
+
 class PacedWindowTest : public WindowTest {
  protected:
   void SetUp() override { Open(false, true); }
