@@ -42,7 +42,6 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
   const bool fullScreen = settings.fullScreen || Screen::fullScreen();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   std::shared_ptr<Window> w(new Window());
   w->m_Settings = settings;
@@ -81,8 +80,8 @@ std::shared_ptr<Window> Window::Create(const WindowSettings& settings) {
   w->m_Pacer.SetFrameCap(settings.frameCap);
   w->RefreshDisplayRate();
   w->SetVsync(settings.vsync);
-  w->m_FullScreen = fullScreen;
   w->RefreshSize();
+  if (fullScreen) w->SetFullScreen(true);
   Screen::WindowFullScreenChanged(w->m_FullScreen);
   Log::Info("Window {} x {}: {} on {}", w->m_Width, w->m_Height, w->m_GlVersion, w->m_GlRenderer);
   return w;
@@ -100,16 +99,38 @@ Window::~Window() {
 void Window::RefreshSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(m_Window, &w, &h);
-  m_Width = std::max(1, w);
-  m_Height = std::max(1, h);
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (w == m_Width && h == m_Height) return;
+  const bool first = m_Width == 0;
+  m_Width = w;
+  m_Height = h;
   Screen::WindowResized(m_Width, m_Height);
+  if (!first) Log::Info("Window {} x {}{}", m_Width, m_Height, m_FullScreen ? " (full screen)" : "");
 }
 
 void Window::SetFullScreen(bool value) {
   if (value == m_FullScreen) return;
-  if (SDL_SetWindowFullscreen(m_Window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Warning("Full screen could not be {}: {}", value ? "entered" : "left", SDL_GetError());
-    return;
+  // Desktop full screen as a borderless window over the whole display, placed by the game itself.
+  // SDL's own desktop full screen leaves the placing to a window manager: without one (a virtual
+  // display) the window kept its size while SDL reported the display's, so a frame of one size was
+  // drawn into a window of the other, and leaving it never gave the old size back.
+  if (value) {
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_Window));
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+      Log::Warning("Full screen could not be entered: {}", SDL_GetError());
+      return;
+    }
+    SDL_GetWindowPosition(m_Window, &m_WindowedX, &m_WindowedY);
+    SDL_GetWindowSize(m_Window, &m_WindowedWidth, &m_WindowedHeight);
+    SDL_SetWindowBordered(m_Window, SDL_FALSE);
+    SDL_SetWindowPosition(m_Window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_Window, bounds.w, bounds.h);
+  } else {
+    SDL_SetWindowBordered(m_Window, SDL_TRUE);
+    SDL_SetWindowSize(m_Window, m_WindowedWidth, m_WindowedHeight);
+    SDL_SetWindowPosition(m_Window, m_WindowedX, m_WindowedY);
   }
   m_FullScreen = value;
   Screen::WindowFullScreenChanged(value);
@@ -144,6 +165,8 @@ int Window::effectiveFrameCap() const { return m_Pacer.Cap(Application::targetFr
 void Window::PumpEvents() {
   if (m_PumpedFrame == Time::frameCount()) return;
   m_PumpedFrame = Time::frameCount();
+  // The drawable size is read every frame as well: a size change need not come with an event.
+  RefreshSize();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {

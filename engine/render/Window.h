@@ -91,6 +91,9 @@ class Window {
   SDL_Window* m_Window = nullptr;
   SDL_GLContext m_Context = nullptr;
   int m_Width = 0, m_Height = 0;
+  // Where the window stood before full screen, to give it back.
+  int m_WindowedX = SDL_WINDOWPOS_CENTERED, m_WindowedY = SDL_WINDOWPOS_CENTERED;
+  int m_WindowedWidth = 1280, m_WindowedHeight = 720;
   bool m_FullScreen = false;
   bool m_Gles = false;
   bool m_CloseRequested = false;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -142,6 +143,48 @@ TEST(WindowedStart, APlayerWithoutSoundSeesOneAudioLineAndNoLibraryNoise) {
     if (line.find("Audio:") != std::string::npos) ++audioLines;
   }
   EXPECT_EQ(audioLines, 1);
+  fs::remove_all(dir);
+}
+
+// F11 on a virtual display (no window manager, a 960 x 540 screen): the game's picture and the
+// window on the screen keep the same size going into full screen and back. It drew a 1280 x 720
+// frame into a 960 x 540 window, and the second press did not give the window its size back.
+TEST(WindowedStart, FullScreenByF11AndBackKeepsThePictureFittedToTheWindow) {
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  fs::path dir = fs::temp_directory_path() / ("lift-f11-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  // Presses F11 twice, a second apart, and writes the window's geometry on the X screen after each.
+  const std::string script =
+      "\"$LIFT\" --data-dir \"$DIR/data\" --frames 300 --screenshot \"$DIR/shot.png\" 2> \"$DIR/log.txt\" > /dev/null & pid=$!\n"
+      "n=0; until grep -q 'Loaded the start scene' \"$DIR/log.txt\"; do n=$((n+1)); [ $n -gt 300 ] && break; sleep 0.1; done\n"
+      "win=$(xdotool search --sync --pid $pid | head -1)\n"
+      "xdotool windowfocus --sync $win\n"
+      "for press in 1 2; do\n"
+      "  xdotool key F11\n"
+      "  k=0; until [ $(grep -c '] Window [0-9]' \"$DIR/log.txt\") -gt $press ]; do k=$((k+1)); [ $k -gt 50 ] && break; sleep 0.1; done\n"
+      "  sleep 0.3; xdotool getwindowgeometry --shell $win | grep -E 'WIDTH|HEIGHT' | tr '\\n' ' ' >> \"$DIR/geometry.txt\"\n"
+      "  echo >> \"$DIR/geometry.txt\"\n"
+      "done\n"
+      "wait $pid\n";
+  setenv("LIFT", LIFT_EXECUTABLE, 1);
+  setenv("DIR", dir.c_str(), 1);
+  ASSERT_EQ(Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 960x540x24", "sh", "-c", script}), 0);
+  std::ifstream geometry(dir / "geometry.txt");
+  std::vector<std::string> onScreen;
+  for (std::string line; std::getline(geometry, line);) onScreen.push_back(line);
+  ASSERT_EQ(onScreen.size(), 2u) << "see " << (dir / "log.txt");
+  EXPECT_EQ(onScreen[0], "WIDTH=960 HEIGHT=540 ") << "full screen covers the display";
+  EXPECT_EQ(onScreen[1], "WIDTH=1280 HEIGHT=720 ") << "back to the window's own size";
+  std::ifstream log(dir / "log.txt");
+  const std::string text((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(text.find("Window 960 x 540 (full screen)"), std::string::npos) << "the picture follows into full screen";
+  int w = 0, h = 0, channels = 0;
+  unsigned char* rgb = stbi_load((dir / "shot.png").c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(rgb, nullptr);
+  stbi_image_free(rgb);
+  EXPECT_EQ(w, 1280) << "and back out of it";
+  EXPECT_EQ(h, 720);
   fs::remove_all(dir);
 }
 
