@@ -24,7 +24,9 @@ namespace Lift {
 bool Game::Boot() {
   if (!m_Options.headless) {
     Engine::WindowSettings window;
-    window.vsync = m_Options.screenshotFile.empty();  // a scripted capture runs as fast as it can
+    // A scripted capture runs as fast as it can (the player's frame cap does not apply to it).
+    window.vsync = m_Options.screenshotFile.empty();
+    window.uncapped = !m_Options.screenshotFile.empty();
     window.width = m_Options.windowWidth;
     window.height = m_Options.windowHeight;
     m_Window = Engine::Window::Create(window);

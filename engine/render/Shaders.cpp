@@ -67,16 +67,13 @@ float ShadowFactor() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float lit;
   if (u_Shadow.w > 0.5) {
-    // 3 x 3 bilinear comparisons a texel apart, weighted as a tent: the edge fades over about four
-    // texels, so a texel's corner no longer shows as a step where the edge runs across the grid.
+    // Four bilinear comparisons on a rotated grid: along an edge at any angle they fall at four
+    // different distances from it, so the edge glides instead of stepping from texel to texel.
     float d = u_Shadow.z;
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) {
-        float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
-        lit += w * texture(u_ShadowMap, vec3(p.xy + vec2(float(x), float(y)) * d, p.z));
-      }
-    lit /= 16.0;
+    lit = 0.25 * (texture(u_ShadowMap, vec3(p.xy + vec2(-0.25, -0.75) * d, p.z)) +
+                  texture(u_ShadowMap, vec3(p.xy + vec2( 0.75, -0.25) * d, p.z)) +
+                  texture(u_ShadowMap, vec3(p.xy + vec2( 0.25,  0.75) * d, p.z)) +
+                  texture(u_ShadowMap, vec3(p.xy + vec2(-0.75,  0.25) * d, p.z)));
   } else {
     lit = texture(u_ShadowMap, p);
   }

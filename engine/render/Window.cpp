@@ -160,7 +160,9 @@ void Window::SetVsync(bool value) {
   m_Pacer.SetVsync(value, accepted);
 }
 
-int Window::effectiveFrameCap() const { return m_Pacer.Cap(Application::targetFrameRate()); }
+int Window::effectiveFrameCap() const {
+  return m_Settings.uncapped ? 0 : m_Pacer.Cap(Application::targetFrameRate());
+}
 
 void Window::PumpEvents() {
   if (m_PumpedFrame == Time::frameCount()) return;

@@ -29,6 +29,8 @@ struct WindowSettings {
   /// Most frames per second: FramePacer::kCapDisplay (the display's rate whenever vsync is not in
   /// force), FramePacer::kCapOff (Application::targetFrameRate applies then) or 30..300.
   int frameCap = FramePacer::kCapDisplay;
+  /// No frame cap at all, whatever SetFrameCap says later (scripted captures run as fast as they can).
+  bool uncapped = false;
   /// OpenGL ES 3.0 instead of OpenGL 3.3 core.
   bool gles = false;
   /// Created hidden (tests that only read pixels back).

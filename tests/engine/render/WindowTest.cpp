@@ -386,13 +386,15 @@ TEST_F(WindowTest, AShadowEdgeOnTheFloorIsStraightNotASawtooth) {
   ASSERT_EQ(m_Window->width(), 640);
 
   m_Sun->SetShadows(Light::LightShadows::Soft);
+  RenderSettings::SetShadowDistance(20);  // the floors' own
   Picture pic = Shoot("render_shadow_edge.png");
   ASSERT_EQ(pic.width, 640);
   const float lit = Luminance(pic.At({600, 60, 0}));
   const float dark = Luminance(pic.At(m_Camera->WorldToScreenPoint({0.5f, 0, -1.5f})));
   ASSERT_GT(lit, dark + 0.3f) << "the floor beside the wall is in its shadow";
-  // Hard shadows jump by about 2 pixels here, the former soft ones by 1.2.
-  EXPECT_LT(EdgeStraightness(pic, 20, 280, 0, 639, lit, dark), 1.0f);
+  // Measured here (llvmpipe): the floors' former hard shadows at 40 m jump by 2.0 pixels, the former
+  // soft ones (a 2 x 2 square of taps) by 0.94 at 20 m, the rotated grid by 0.83.
+  EXPECT_LT(EdgeStraightness(pic, 20, 280, 0, 639, lit, dark), 0.9f);
 }
 
 class PacedWindowTest : public WindowTest {
