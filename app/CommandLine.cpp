@@ -80,6 +80,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
                    ? std::string()
                    : std::string("expected WIDTHxHEIGHT, each 320..16384 and 240..16384");
       });
+  app.add_flag("--gles", out.gles, "Draw on an OpenGL ES 3.0 context (the phone's API) instead of OpenGL 3.3");
+  app.add_flag("--fixed-step", out.fixedStep,
+               "In a window too, every frame advances the game by the fixed step (pictures that match run to run)");
   app.add_flag("--frame-stats", out.frameStats, "Print the time spent in each part of the frame");
   app.add_flag("--offline", out.offline, "Report no network connection (tries the game's offline path)");
   app.add_option("--ad-failure-rate", out.adFailureRate, "Chance that a house ad fails to load (0..1; for testing)")

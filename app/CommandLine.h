@@ -32,6 +32,8 @@ struct CommandLine {
   bool frameStats = false;
   bool offline = false;        // the network reported as not reachable
   double adFailureRate = 0;    // chance that a house ad fails to load
+  bool gles = false;       // the window on an OpenGL ES 3.0 context, as a phone gives it
+  bool fixedStep = false;  // windowed frames advance by the fixed step, as headless ones do
   std::vector<std::string> raw;  // as given, for the game's own command-line checks
 };
 

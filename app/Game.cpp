@@ -27,6 +27,7 @@ bool Game::Boot() {
     // A scripted capture runs as fast as it can (the player's frame cap does not apply to it).
     window.vsync = m_Options.screenshotFile.empty();
     window.uncapped = !m_Options.screenshotFile.empty();
+    window.gles = m_Options.gles;
     window.width = m_Options.windowWidth;
     window.height = m_Options.windowHeight;
     m_Window = Engine::Window::Create(window);
@@ -38,6 +39,7 @@ bool Game::Boot() {
   // A headless frame is one physics step: every frame runs exactly one fixed step, and no frame work is
   // spent between steps that nobody sees.
   app.virtualFrameStep = Engine::Time::fixedDeltaTime();
+  app.virtualTimeWindowed = m_Options.fixedStep;
   Engine::Application::Initialize(app);
   Engine::Application::SetCommandLineArgs(m_Options.raw);
   // Logged either way, so any game can be played again with the same seed.

@@ -69,7 +69,7 @@ void Application::Initialize(const ApplicationOptions& options) {
 
 void Application::Tick() {
   auto& a = A();
-  if (a.options.headless) {
+  if (a.options.headless || a.options.virtualTimeWindowed) {
     Tick(a.options.virtualFrameStep);
     return;
   }

@@ -41,6 +41,8 @@ struct ApplicationOptions {
   bool headless = true;
   /// Virtual frame step for headless runs (seconds); windowed runs use the real clock.
   float virtualFrameStep = 1.0f / 60.0f;
+  /// Windowed frames advance by the virtual step too (pictures that must match frame for frame).
+  bool virtualTimeWindowed = false;
   uint32_t seed = 1;
 };
 

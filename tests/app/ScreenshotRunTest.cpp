@@ -188,6 +188,54 @@ TEST(WindowedStart, FullScreenByF11AndBackKeepsThePictureFittedToTheWindow) {
   fs::remove_all(dir);
 }
 
+// The phone's API: the same menu and the same moment of a floor (fixed frame steps, one seed) drawn on
+// OpenGL 3.3 and on OpenGL ES 3.0 (Mesa's, under the virtual display) are the same picture, up to
+// rounding: the shaders stay GLSL ES 3.00-clean and the renderer uses nothing ES lacks.
+TEST(WindowedStart, TheMenuAndAFloorLookTheSameOnOpenGlEs3) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  const fs::path assetsDir = fs::temp_directory_path() / ("lift-gles-assets-" + std::to_string(getpid()));
+  const std::string assets = AssetsWithoutEnemies(assetsDir);
+  ASSERT_FALSE(assets.empty());
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{"menu", {"--frames", "30"}}, {"floor", {"--autoplay", "--seed", "3", "--frames", "200"}}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    for (const char* a : {"--fixed-step", "--assets"}) args.push_back(a);
+    args.push_back(assets);
+    const std::string desktop = Screenshot(std::string("gl-") + c.name, args);
+    args.push_back("--gles");
+    const std::string phone = Screenshot(std::string("gles-") + c.name, args);
+    ASSERT_FALSE(desktop.empty()) << c.name;
+    ASSERT_FALSE(phone.empty()) << c.name << ": no picture on OpenGL ES 3.0";
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0, n = 0;
+    unsigned char* a = stbi_load(desktop.c_str(), &w1, &h1, &n, 3);
+    unsigned char* b = stbi_load(phone.c_str(), &w2, &h2, &n, 3);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(w1, w2) << c.name;
+    EXPECT_EQ(h1, h2) << c.name;
+    if (w1 == w2 && h1 == h2) {
+      const size_t bytes = static_cast<size_t>(w1) * h1 * 3;
+      double sum = 0;
+      size_t far = 0;  // channels off by more than a rounding step
+      for (size_t i = 0; i < bytes; ++i) {
+        const int d = std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+        sum += d;
+        far += d > 8;
+      }
+      EXPECT_LT(sum / bytes, 1.0) << c.name << ": mean difference per channel (of 255)";
+      EXPECT_LT(static_cast<double>(far) / bytes, 0.01) << c.name << ": share of channels off by more than 8";
+    }
+    stbi_image_free(a);
+    stbi_image_free(b);
+    fs::remove_all(fs::path(desktop).parent_path());
+    fs::remove_all(fs::path(phone).parent_path());
+  }
+  fs::remove_all(assetsDir);
+}
+
 // The real keyboard: xdotool types V into the game's window once a floor has started (the log says
 // so), and the floor's report shows the camera went to first person. The autopilot plays by the QTE
 // key, which makes the report carry the camera fields, but never presses V itself.
