@@ -130,11 +130,15 @@ TEST(WindowedStart, APlayerWithoutSoundSeesOneAudioLineAndNoLibraryNoise) {
   fs::create_directories(dir);
   setenv("ALSA_CARD", "NoSuchCard", 1);
   setenv("ALSOFT_DRIVERS", "alsa", 1);
+  const char* level = std::getenv("ALSOFT_LOGLEVEL");
+  const std::string keptLevel = level ? level : "";
+  unsetenv("ALSOFT_LOGLEVEL");  // OpenAL Soft's own default, as a player has it
   const int code = Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
                                               "--data-dir", (dir / "data").string(), "--frames", "3"},
                                              (dir / "log.txt").string());
   unsetenv("ALSA_CARD");
   unsetenv("ALSOFT_DRIVERS");
+  if (level) setenv("ALSOFT_LOGLEVEL", keptLevel.c_str(), 1);
   ASSERT_EQ(code, 0);
   std::ifstream in(dir / "log.txt");
   int audioLines = 0;
