@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ai/LiftNpcAgent.h"
 #include "character/AnimatorMonitor.h"
 #include "character/BaseCharacter.h"
 #include "character/CharacterAbilities.h"
@@ -97,7 +98,8 @@ void NpcEnemyAgent::SetTarget(BaseCharacter* character) {
   // Head for the target at once: the arrival test of this frame must be about the chase, not the
   // waypoint the enemy may be standing at (which would end the chase as soon as it began).
   SetDestination(character->transform()->position());
-  // A bot that becomes a target flees to the elevator once the bots have their behaviours.
+  // A hunted bot flees to the elevator.
+  if (auto* bot = character->GetComponent<Framework::AI::LiftNpcAgent>()) bot->OnEnemyStartFollowing();
 }
 
 Vector3 NpcEnemyAgent::GetTarget() const {

@@ -1,5 +1,6 @@
 #include "app/AutoplayDriver.h"
 
+#include "ai/LiftNpcAgent.h"
 #include "ai/NpcEnemyAgent.h"
 #include "app/Autopilot.h"
 #include "app/BotWander.h"
@@ -104,10 +105,11 @@ void AutoplayDriver::Update() {
         m_Reports.push_back(m_Current);
         Engine::Log::Info(
             "Autoplay: floor {} on {}: {} ({}) after {:.1f} s, machines {}/{}, coins {} -> {}, enemy chases {}, "
-            "player hits {}, bot hits {}",
+            "player hits {}, bot hits {}, machines by bots {}, bot mini-games failed {}",
             m_Current.floor, m_Current.map, m_Current.outcome, m_Current.cause, m_Current.gameSeconds,
             m_Current.machinesCompleted, m_Current.machinesTotal, m_Current.coinsBefore, m_Current.coinsAfter,
-            m_Current.enemyChases, m_Current.playerHits, m_Current.botHits);
+            m_Current.enemyChases, m_Current.playerHits, m_Current.botHits, m_Current.machinesByBots,
+            m_Current.botMinigamesFailed);
         if (IsScripted())
           Engine::Log::Info("Autoplay: floor {}: mini-games won by the QTE key {}, camera switches {}, view {}",
                             m_Current.floor, m_Current.minigamesWonByKey, m_Current.cameraSwitches, m_Current.cameraView);
@@ -184,6 +186,10 @@ void AutoplayDriver::OnGameFinished(Framework::GameFinish finish) {
         m_Current.enemyChases += enemy->ChaseCount();
         m_Current.botHits += enemy->BotHitCount();
       }
+  }
+  for (const auto* bot : Engine::FindObjectsOfType<Framework::AI::LiftNpcAgent>(true)) {
+    m_Current.machinesByBots += bot->MachinesCompleted();
+    m_Current.botMinigamesFailed += bot->MiniGamesFailed();
   }
   int reward = 0;
   if (auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true)) reward = window->RewardFor(finish);
@@ -279,7 +285,9 @@ nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
                       {"minigames_failed", f.minigamesFailed},
                       {"enemy_chases", f.enemyChases},
                       {"player_hits", f.playerHits},
-                      {"bot_hits", f.botHits}};
+                      {"bot_hits", f.botHits},
+                      {"machines_by_bots", f.machinesByBots},
+                      {"bot_minigames_failed", f.botMinigamesFailed}};
     if (IsScripted()) {
       floor["minigames_won_by_key"] = f.minigamesWonByKey;
       floor["camera_switches"] = f.cameraSwitches;

@@ -43,6 +43,9 @@ struct FloorReport {
   int enemyChases = 0;
   int playerHits = 0;
   int botHits = 0;
+  // The bots: machines their work completed, and their simulated mini-games that failed.
+  int machinesByBots = 0;
+  int botMinigamesFailed = 0;
   // Scripted sessions only.
   int minigamesWonByKey = 0;
   int cameraSwitches = 0;

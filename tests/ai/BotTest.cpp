@@ -1,0 +1,186 @@
+// The bots on the real Office floor: a bot starts its behaviours a short while after the match
+// starts, walks to a machine that is not done and works it until it is complete; a bot that fails a
+// simulated mini-game has the nearest enemy sent after it and flees to the elevator; the player's
+// death switches every bot off; and a match ended while the bots are busy leaves no subscription or
+// scheduled call of theirs behind.
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "ai/DefaultAI.h"
+#include "ai/LiftNpcAgent.h"
+#include "ai/NpcEnemyAgent.h"
+#include "ai/RunAwayAI.h"
+#include "ai/TaskAI.h"
+#include "character/BaseCharacter.h"
+#include "character/CharacterLocomotion.h"
+#include "character/Health.h"
+#include "character/NpcCharacter.h"
+#include "character/PlayerCharacter.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/FrameworkManager.h"
+#include "framework/GameMatch.h"
+#include "lift/LiftMap.h"
+#include "lift/LiftMode.h"
+#include "lift/LiftObject.h"
+#include "lift/Task.h"
+#include "tests/lift/LiftTestWorld.h"
+#include "toolkit/EventHandler.h"
+#include "toolkit/Events.h"
+#include "toolkit/Scheduler.h"
+
+namespace LiftTest {
+namespace {
+
+using Framework::AI::LiftNpcAgent;
+using Framework::Tasks::Task;
+using Engine::Vector3;
+
+float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class BotTest : public LiftFixture {
+ protected:
+  void SetUp() override {
+    Engine::NavigationSystem::Install();
+    BootGame({"Maps/Office"});
+    ASSERT_TRUE(StartFloor());
+    for (const auto& ref : Driver()->CurrentMatch()->Characters())
+      if (auto* bot = dynamic_cast<Controller::Character::NpcCharacter*>(ref.Get()))
+        if (auto* agent = bot->GetComponent<LiftNpcAgent>()) agents.push_back(agent);
+    ASSERT_EQ(agents.size(), 5u) << "every bot of the floor carries the elevator agent";
+  }
+
+  /// Keeps one bot (the first) on the floor, and the enemies only when asked; the bot keeps to the
+  /// errand it is given: no random choice for a long while.
+  LiftNpcAgent* OneBot(bool withEnemies) {
+    for (size_t i = 1; i < agents.size(); ++i) agents[i]->gameObject()->SetActive(false);
+    if (!withEnemies)
+      for (const auto& ref : Mode()->Enemies()) ref->gameObject()->SetActive(false);
+    LiftNpcAgent* agent = agents[0];
+    EXPECT_FALSE(agent->IsInitialized()) << "the behaviours wait for the start delay";
+    agent->m_ChangeAITypeTime = FloatMinMax(1000, 1000);
+    agent->m_TaskTime = FloatMinMax(1000, 1000);
+    return agent;
+  }
+
+  std::vector<LiftNpcAgent*> agents;
+};
+
+TEST_F(BotTest, BotWalksToAFreeMachineAndWorksItUntilDone) {
+  LiftNpcAgent* agent = OneBot(false);
+  agent->m_MiniGameFailChance = 0;
+  Task* task = agent->CurrentTask();
+  ASSERT_NE(task, nullptr) << "a bot is given a machine when it is created";
+  EXPECT_FALSE(task->IsCompleted());
+  // Half done already, so one bot finishes it well inside the countdown.
+  task->SetProgress(0.5f);
+  const Vector3 start = agent->transform()->position();
+
+  ASSERT_TRUE(StepUntil([&] { return agent->IsInitialized(); }, 4)) << "the start delay is at most 3.5 s";
+  EXPECT_NE(dynamic_cast<Framework::AI::DefaultAI*>(agent->CurrentAI()), nullptr) << "the first row: walk";
+  ASSERT_TRUE(StepUntil([&] { return agent->CurrentAI() == agent->GetTaskAI(); }, 15)) << "it reaches its machine";
+  EXPECT_LT(Flat(agent->transform()->position(), task->transform()->position()), 2.0f);
+  EXPECT_GT(Flat(agent->transform()->position(), start), 1.0f) << "it walked there";
+  const float progress = task->Progress();
+  StepSeconds(2);
+  EXPECT_NEAR(task->Progress() - progress, 2 * 0.05f, 0.01f) << "work fills 0.05 per second";
+
+  ASSERT_TRUE(StepUntil([&] { return task->IsCompleted(); }, 12));
+  EXPECT_EQ(agent->MachinesCompleted(), 1);
+  EXPECT_EQ(Mode()->CompletedTasks(), 1);
+  Step();
+  EXPECT_NE(agent->CurrentTask(), task) << "a completed machine is left for another one";
+  EXPECT_NE(agent->CurrentAI(), agent->GetTaskAI());
+  if (Task* next = agent->CurrentTask()) EXPECT_FALSE(next->IsCompleted());
+}
+
+TEST_F(BotTest, FailedMiniGameSendsAnEnemyAndTheBotFleesToTheElevator) {
+  LiftNpcAgent* agent = OneBot(true);
+  agent->m_MiniGameFailChance = 1;
+  agent->m_MiniGameFrequency = FloatMinMax(0.5f, 0.5f);
+  Task* task = agent->CurrentTask();
+  ASSERT_NE(task, nullptr);
+
+  ASSERT_TRUE(StepUntil([&] { return agent->CurrentAI() == agent->GetTaskAI(); }, 20));
+  ASSERT_TRUE(StepUntil([&] { return agent->MiniGamesFailed() > 0; }, 2));
+  EXPECT_EQ(agent->CurrentAI(), agent->GetRunAwayAI()) << "the enemy's chase makes the bot flee at once";
+  Controller::AI::NpcEnemyAgent* hunter = Mode()->NearestEnemy(agent->Character());
+  ASSERT_NE(hunter, nullptr);
+  EXPECT_EQ(hunter->Target(), agent->Character()) << "the nearest enemy is sent after the bot";
+
+  const Vector3 lift = Lift()->transform()->position();
+  const float from = Flat(agent->transform()->position(), lift);
+  float nearest = from;
+  StepUntil(
+      [&] {
+        nearest = std::min(nearest, Flat(agent->transform()->position(), lift));
+        return nearest < 3.0f;
+      },
+      20);
+  EXPECT_LT(nearest, std::min(from - 3.0f, 6.0f)) << "from " << from << " m the bot ran for the elevator";
+}
+
+TEST_F(BotTest, PlayerDeathSwitchesEveryBotOff) {
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        for (LiftNpcAgent* agent : agents)
+          if (!agent->IsInitialized()) return false;
+        return true;
+      },
+      4));
+  StepSeconds(1);
+  Controller::Character::PlayerCharacter* player = Player();
+  ASSERT_NE(player, nullptr);
+  Toolkit::EventHandler::Execute<Vector3, Vector3, Engine::SceneObject*>(
+      player->gameObject(), Toolkit::CharacterEvents::OnCharacterDeath, player->transform()->position(), Vector3(0),
+      nullptr);
+  std::vector<Vector3> at;
+  for (LiftNpcAgent* agent : agents) {
+    EXPECT_FALSE(agent->enabled());
+    ASSERT_NE(agent->CurrentAI(), nullptr);
+    EXPECT_FALSE(agent->CurrentAI()->enabled()) << "the running behaviour is switched off with the agent";
+    EXPECT_TRUE(agent->Character()->CharacterLocomotion()->Rigidbody()->isKinematic());
+    at.push_back(agent->transform()->position());
+  }
+  StepSeconds(3);
+  for (size_t i = 0; i < agents.size(); ++i)
+    EXPECT_LT(Flat(agents[i]->transform()->position(), at[i]), 0.3f) << "bot " << i << " stays where it was";
+}
+
+TEST_F(BotTest, MatchEndedMidBehaviourLeavesNoSubscriptionOrScheduledCall) {
+  using Toolkit::EventHandler;
+  // Two bots are still waiting for their start, the others already run a behaviour.
+  agents[0]->m_StartAfkTime = agents[1]->m_StartAfkTime = FloatMinMax(60, 60);
+  agents[0]->OnMatchStarted();  // re-arms their starts with the long delay
+  agents[1]->OnMatchStarted();
+  ASSERT_TRUE(StepUntil([&] { return agents[2]->IsInitialized() && agents[3]->IsInitialized() && agents[4]->IsInitialized(); }, 4));
+  StepSeconds(2);
+  ASSERT_FALSE(agents[0]->IsInitialized());
+  EXPECT_NE(agents[2]->CurrentAI(), nullptr);
+
+  // Entries whose object is gone: a subscription left behind by a destroyed bot.
+  auto dead = [](const EventHandler::ActionList* list) {
+    size_t count = 0;
+    if (list)
+      for (const auto& entry : list->entries) count += entry->IsCallable() ? 0 : 1;
+    return count;
+  };
+  Engine::Ref<Engine::SceneObject> player = Player()->gameObject();
+  const int scheduled = Toolkit::Scheduler::ScheduledEventsCount();
+
+  Driver()->EndGame(false);
+  std::vector<Engine::Ref<LiftNpcAgent>> refs(agents.begin(), agents.end());
+  for (LiftNpcAgent* agent : agents) Engine::Destroy(agent->Character()->gameObject());
+  agents.clear();
+  Step();
+  for (const auto& ref : refs) EXPECT_FALSE(ref) << "the bots are gone";
+  EXPECT_EQ(dead(EventHandler::GetActionsByName(Toolkit::Events::OnMatchStarted)), 0u);
+  if (player) EXPECT_EQ(dead(EventHandler::GetActionList(player.Get(), Toolkit::CharacterEvents::OnCharacterDeath)), 0u);
+  EXPECT_LE(Toolkit::Scheduler::ScheduledEventsCount(), scheduled - 2) << "the two pending starts were cancelled";
+}
+
+}  // namespace
+}  // namespace LiftTest
