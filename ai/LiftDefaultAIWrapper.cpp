@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "framework/MapManager.h"
 #include "framework/NetworkManager.h"
 #include "lift/LiftMap.h"
@@ -31,7 +32,9 @@ void LiftDefaultAIWrapper::WalkTo(const Vector3& target) {
   if (!ai) return;
   if (m_HasRequest && Engine::SqrMagnitude(target - m_Requested) < 0.01f) return;
   ai->SetDestination(target);
-  m_HasRequest = true;
+  // A request refused (the bot still dropping onto the floor, say) is made again next frame.
+  const Engine::NavMeshAgent* agent = ai->NavMeshAgent();
+  m_HasRequest = agent && (agent->pathPending() || agent->hasPath());
   m_Requested = target;
 }
 

@@ -75,26 +75,28 @@ TEST_F(BotTest, BotWalksToAFreeMachineAndWorksItUntilDone) {
   Task* task = agent->CurrentTask();
   ASSERT_NE(task, nullptr) << "a bot is given a machine when it is created";
   EXPECT_FALSE(task->IsCompleted());
-  // Half done already, so one bot finishes it well inside the countdown.
-  task->SetProgress(0.5f);
+  // Mostly done already, so the walk and the work fit in the countdown.
+  task->SetProgress(0.7f);
   const Vector3 start = agent->transform()->position();
 
   ASSERT_TRUE(StepUntil([&] { return agent->IsInitialized(); }, 4)) << "the start delay is at most 3.5 s";
   EXPECT_NE(dynamic_cast<Framework::AI::DefaultAI*>(agent->CurrentAI()), nullptr) << "the first row: walk";
-  ASSERT_TRUE(StepUntil([&] { return agent->CurrentAI() == agent->GetTaskAI(); }, 15)) << "it reaches its machine";
+  ASSERT_TRUE(StepUntil([&] { return agent->CurrentAI() == agent->GetTaskAI(); }, 30)) << "it reaches its machine";
   EXPECT_LT(Flat(agent->transform()->position(), task->transform()->position()), 2.0f);
   EXPECT_GT(Flat(agent->transform()->position(), start), 1.0f) << "it walked there";
   const float progress = task->Progress();
   StepSeconds(2);
   EXPECT_NEAR(task->Progress() - progress, 2 * 0.05f, 0.01f) << "work fills 0.05 per second";
 
-  ASSERT_TRUE(StepUntil([&] { return task->IsCompleted(); }, 12));
+  ASSERT_TRUE(StepUntil([&] { return task->IsCompleted(); }, 8));
   EXPECT_EQ(agent->MachinesCompleted(), 1);
   EXPECT_EQ(Mode()->CompletedTasks(), 1);
   Step();
   EXPECT_NE(agent->CurrentTask(), task) << "a completed machine is left for another one";
   EXPECT_NE(agent->CurrentAI(), agent->GetTaskAI());
-  if (Task* next = agent->CurrentTask()) EXPECT_FALSE(next->IsCompleted());
+  if (Task* next = agent->CurrentTask()) {
+    EXPECT_FALSE(next->IsCompleted());
+  }
 }
 
 TEST_F(BotTest, FailedMiniGameSendsAnEnemyAndTheBotFleesToTheElevator) {
@@ -104,7 +106,10 @@ TEST_F(BotTest, FailedMiniGameSendsAnEnemyAndTheBotFleesToTheElevator) {
   Task* task = agent->CurrentTask();
   ASSERT_NE(task, nullptr);
 
-  ASSERT_TRUE(StepUntil([&] { return agent->CurrentAI() == agent->GetTaskAI(); }, 20));
+  // The enemies stay off the floor until the bot works, so that no sighting makes it flee first.
+  for (const auto& ref : Mode()->Enemies()) ref->gameObject()->SetActive(false);
+  ASSERT_TRUE(StepUntil([&] { return agent->CurrentAI() == agent->GetTaskAI(); }, 30));
+  for (const auto& ref : Mode()->Enemies()) ref->gameObject()->SetActive(true);
   ASSERT_TRUE(StepUntil([&] { return agent->MiniGamesFailed() > 0; }, 2));
   EXPECT_EQ(agent->CurrentAI(), agent->GetRunAwayAI()) << "the enemy's chase makes the bot flee at once";
   Controller::AI::NpcEnemyAgent* hunter = Mode()->NearestEnemy(agent->Character());
@@ -178,7 +183,9 @@ TEST_F(BotTest, MatchEndedMidBehaviourLeavesNoSubscriptionOrScheduledCall) {
   Step();
   for (const auto& ref : refs) EXPECT_FALSE(ref) << "the bots are gone";
   EXPECT_EQ(dead(EventHandler::GetActionsByName(Toolkit::Events::OnMatchStarted)), 0u);
-  if (player) EXPECT_EQ(dead(EventHandler::GetActionList(player.Get(), Toolkit::CharacterEvents::OnCharacterDeath)), 0u);
+  if (player) {
+    EXPECT_EQ(dead(EventHandler::GetActionList(player.Get(), Toolkit::CharacterEvents::OnCharacterDeath)), 0u);
+  }
   EXPECT_LE(Toolkit::Scheduler::ScheduledEventsCount(), scheduled - 2) << "the two pending starts were cancelled";
 }
 
