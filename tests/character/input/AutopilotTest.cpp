@@ -18,6 +18,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "framework/FrameworkManager.h"
+#include "framework/GameMatch.h"
 #include "framework/GameFinish.h"
 #include "lift/LiftMap.h"
 #include "lift/LiftMode.h"
@@ -93,9 +94,12 @@ TEST_F(AutopilotTest, WinsTheOneMachineFloorByWalkingIntoTheElevator) {
 }
 
 // With no skill every press misses, so the machine only finishes by time; the floor is still won.
+// The bots, who would help with the machine, leave the floor: the player's own work is measured.
 TEST_F(AutopilotTest, WithoutSkillEveryQuickTimeEventFailsAndTheWorkTakesLonger) {
   BootGame({"Maps/TestSingleMachine"});
   ASSERT_TRUE(StartFloor());
+  for (const auto& ref : Driver()->CurrentMatch()->Characters())
+    if (auto* character = ref.Get(); character && character != Player()) character->gameObject()->SetActive(false);
   const float matchStart = Engine::Time::time();
   Lift::Autopilot* autopilot = StartAutopilot(0.0f);
   ASSERT_TRUE(PlayFloor(autopilot, 60));
