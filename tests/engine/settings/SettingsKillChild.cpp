@@ -5,12 +5,18 @@
 #include "engine/settings/StoredSettings.h"
 #include "tests/engine/settings/SettingsKillFrame.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
+  // Dies with the test that started it: a test stopped half-way must not leave a child writing for ever.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() == 1) return 5;
   const bool exitAfterWrite = argc == 3 && std::string(argv[2]) == "--write-and-exit";
   if (argc != 2 && !exitAfterWrite) {
     std::fprintf(stderr, "usage: settings_kill_child <data dir> [--write-and-exit]\n");
