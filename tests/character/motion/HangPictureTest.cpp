@@ -24,7 +24,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
-#include "tests/character/motion/MotionTestWorld.h"
+#include "tests/character/motion/WindowedMotionWorld.h"
 
 namespace MotionTest {
 namespace {
@@ -43,34 +43,9 @@ Vector3 ColourAt(const std::string& path, const Vector3& screen) {
   return colour;
 }
 
-class HangPictureTest : public MotionWorld {
+class HangPictureTest : public WindowedMotionWorld {
  protected:
-  void SetUp() override {
-    Engine::WindowSettings s;
-    s.title = "Lift hang";
-    s.width = 800;
-    s.height = 450;
-    s.vsync = false;
-    s.frameCap = Engine::FramePacer::kCapOff;
-    {
-      Engine::LogCapture quiet;
-      m_Window = Engine::Window::Create(s);
-    }
-    if (!m_Window) GTEST_SKIP() << "no display or no OpenGL 3.3";
-    m_Renderer = std::make_shared<Engine::ForwardRenderer>(m_Window);
-    ASSERT_TRUE(m_Renderer->ready());
-    Engine::Application::AddSystem(m_Renderer);
-    Engine::Resources::Clear();
-  }
-  void TearDown() override {
-    Engine::Resources::Clear();
-    m_Renderer.reset();
-    m_Window.reset();
-    Engine::Canvas::SetScreenSize({1920, 1080});
-  }
-
-  std::shared_ptr<Engine::Window> m_Window;
-  std::shared_ptr<Engine::ForwardRenderer> m_Renderer;
+  HangPictureTest() : WindowedMotionWorld("Lift hang", 800, 450) {}
 };
 
 TEST_F(HangPictureTest, ACharacterHangingFromTheMezzanineIsDrawnAgainstItsWall) {

@@ -29,7 +29,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
-#include "tests/character/motion/MotionTestWorld.h"
+#include "tests/character/motion/WindowedMotionWorld.h"
 
 namespace MotionTest {
 namespace {
@@ -59,34 +59,9 @@ Picture ReadPng(const std::string& path) {
   return p;
 }
 
-class RagdollPictureTest : public MotionWorld {
+class RagdollPictureTest : public WindowedMotionWorld {
  protected:
-  void SetUp() override {
-    Engine::WindowSettings s;
-    s.title = "Lift ragdoll";
-    s.width = 640;
-    s.height = 360;
-    s.vsync = false;
-    s.frameCap = Engine::FramePacer::kCapOff;
-    {
-      Engine::LogCapture quiet;
-      m_Window = Engine::Window::Create(s);
-    }
-    if (!m_Window) GTEST_SKIP() << "no display or no OpenGL 3.3";
-    m_Renderer = std::make_shared<Engine::ForwardRenderer>(m_Window);
-    ASSERT_TRUE(m_Renderer->ready());
-    Engine::Application::AddSystem(m_Renderer);
-    Engine::Resources::Clear();
-  }
-  void TearDown() override {
-    Engine::Resources::Clear();
-    m_Renderer.reset();
-    m_Window.reset();
-    Engine::Canvas::SetScreenSize({1920, 1080});
-  }
-
-  std::shared_ptr<Engine::Window> m_Window;
-  std::shared_ptr<Engine::ForwardRenderer> m_Renderer;
+  RagdollPictureTest() : WindowedMotionWorld("Lift ragdoll", 640, 360) {}
 };
 
 TEST_F(RagdollPictureTest, AKnockedDownCharacterIsDrawnLyingOnTheFloor) {
