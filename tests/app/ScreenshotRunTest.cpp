@@ -159,8 +159,10 @@ TEST(WindowedStart, FullScreenByF11AndBackKeepsThePictureFittedToTheWindow) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   // Presses F11 twice, a second apart, and writes the window's geometry on the X screen after each.
+  // The game runs for a span of time, not of frames: a capture draws as fast as it can, and a count
+  // of frames could run out before a slow machine's second press.
   const std::string script =
-      "\"$LIFT\" --data-dir \"$DIR/data\" --frames 300 --screenshot \"$DIR/shot.png\" 2> \"$DIR/log.txt\" > /dev/null & pid=$!\n"
+      "\"$LIFT\" --data-dir \"$DIR/data\" --seconds 12 --screenshot \"$DIR/shot.png\" 2> \"$DIR/log.txt\" > /dev/null & pid=$!\n"
       "n=0; until grep -q 'Loaded the start scene' \"$DIR/log.txt\"; do n=$((n+1)); [ $n -gt 300 ] && break; sleep 0.1; done\n"
       "win=$(xdotool search --sync --pid $pid | head -1)\n"
       "xdotool windowfocus --sync $win\n"
