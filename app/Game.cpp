@@ -9,7 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/AssetIO.h"
-#include "engine/input/sdl/SdlDevices.h"
+#include "engine/device/SdlDevices.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HouseAdMediation.h"
 #include "engine/platform/Platform.h"

@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
-#include "engine/input/sdl/SdlDevices.h"
+#include "engine/device/SdlDevices.h"
 #include "engine/data/AssetIO.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/RenderTypes.h"

@@ -1,4 +1,4 @@
-#include "engine/input/sdl/SdlDevices.h"
+#include "engine/device/SdlDevices.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/openal/AudioDevice.h"
