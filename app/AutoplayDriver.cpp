@@ -49,6 +49,7 @@ void AutoplayDriver::Awake() {
   EventHandler::Subscribe(Toolkit::Events::OnMatchStarted, this, &AutoplayDriver::OnMatchStarted);
   EventHandler::Subscribe(Toolkit::Events::OnGameFinished, this, &AutoplayDriver::OnGameFinished);
   EventHandler::Subscribe(Toolkit::Events::OnMiniGameCompleted, this, &AutoplayDriver::OnMiniGameCompleted);
+  EventHandler::Subscribe(Toolkit::Events::OnTaskCompleted, this, &AutoplayDriver::OnTaskCompleted);
 }
 
 void AutoplayDriver::OnDestroy() {
@@ -57,6 +58,7 @@ void AutoplayDriver::OnDestroy() {
   EventHandler::Unsubscribe(Toolkit::Events::OnMatchStarted, this, &AutoplayDriver::OnMatchStarted);
   EventHandler::Unsubscribe(Toolkit::Events::OnGameFinished, this, &AutoplayDriver::OnGameFinished);
   EventHandler::Unsubscribe(Toolkit::Events::OnMiniGameCompleted, this, &AutoplayDriver::OnMiniGameCompleted);
+  EventHandler::Unsubscribe(Toolkit::Events::OnTaskCompleted, this, &AutoplayDriver::OnTaskCompleted);
 }
 
 void AutoplayDriver::Update() {
@@ -212,6 +214,11 @@ void AutoplayDriver::OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, b
   else ++m_Current.minigamesFailed;
 }
 
+void AutoplayDriver::OnTaskCompleted(Framework::Tasks::Task*) {
+  if (m_Phase != Phase::Playing) return;
+  m_Current.machineTimes.push_back(Engine::Time::time() - m_MatchStartTime);
+}
+
 void AutoplayDriver::WatchSwitchScreenshot() {
   if (m_SwitchScreenshot.empty() || m_SwitchShotTaken) return;
   Autopilot* autopilot = m_Autopilot.Get();
@@ -288,6 +295,9 @@ nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
                       {"bot_hits", f.botHits},
                       {"machines_by_bots", f.machinesByBots},
                       {"bot_minigames_failed", f.botMinigamesFailed}};
+    nlohmann::json times = nlohmann::json::array();
+    for (double t : f.machineTimes) times.push_back(std::round(t * 100.0) / 100.0);
+    floor["machine_times"] = std::move(times);
     if (IsScripted()) {
       floor["minigames_won_by_key"] = f.minigamesWonByKey;
       floor["camera_switches"] = f.cameraSwitches;

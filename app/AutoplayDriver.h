@@ -46,6 +46,8 @@ struct FloorReport {
   // The bots: machines their work completed, and their simulated mini-games that failed.
   int machinesByBots = 0;
   int botMinigamesFailed = 0;
+  // Game seconds from the match's start at which each machine was completed, in order.
+  std::vector<double> machineTimes;
   // Scripted sessions only.
   int minigamesWonByKey = 0;
   int cameraSwitches = 0;
@@ -87,6 +89,7 @@ class AutoplayDriver : public Engine::Component {
   void OnMatchStarted();
   void OnGameFinished(Framework::GameFinish finish);
   void OnMiniGameCompleted(Framework::Tasks::MiniGame* miniGame, bool isSuccess);
+  void OnTaskCompleted(Framework::Tasks::Task* task);
   void OnPlayerDamage(int amount, Engine::Vector3 position, Engine::Vector3 force, Engine::SceneObject* killer);
   void WatchPlayer(Engine::SceneObject* player);
   std::string LoseCause() const;
