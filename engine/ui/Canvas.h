@@ -1,7 +1,8 @@
 #pragma once
 // The root of a UI: a screen-space canvas covers the screen and scales its contents from a reference
 // resolution; a world-space canvas is a rectangle placed by its own Transform. Canvases draw in
-// ascending sortingOrder (the renderer asks UiSystem for that order).
+// ascending sortingOrder (the renderer asks UiSystem for that order); world-space canvases draw under
+// the screen's, the farthest first.
 //
 // Scale with screen size: factor = 2^lerp(log2(screen.x / ref.x), log2(screen.y / ref.y), match), so
 // match 0 follows the width, 1 the height, 0.5 balances both.
@@ -34,6 +35,15 @@ class Canvas : public UIBehaviour {
   /// ConstantPixelSize only [Limit: > 0].
   float m_ScaleFactor = 1;
   int m_SortingOrder = 0;
+
+  // World-space canvases (WorldCanvas.h): drawn facing the camera at their Transform's position, one
+  // canvas unit covering the Transform's scale in world units.
+  /// The smallest and largest on-screen size of one canvas unit, for a screen m_ReferenceResolution.y
+  /// tall (0: no limit). [Units: pixels per canvas unit]
+  float m_MinPixelScale = 0;
+  float m_MaxPixelScale = 0;
+  /// Not drawn farther than this from the camera (0: no limit). [Units: world units]
+  float m_MaxDistance = 0;
 
   int sortingOrder() const { return m_SortingOrder; }
   void SetSortingOrder(int order) { m_SortingOrder = order; }

@@ -75,7 +75,10 @@ void RegisterUiTypes() {
       .Field("m_ReferenceResolution", &Canvas::m_ReferenceResolution)
       .Field("m_MatchWidthOrHeight", &Canvas::m_MatchWidthOrHeight)
       .Field("m_ScaleFactor", &Canvas::m_ScaleFactor)
-      .Field("m_SortingOrder", &Canvas::m_SortingOrder);
+      .Field("m_SortingOrder", &Canvas::m_SortingOrder)
+      .Field("m_MinPixelScale", &Canvas::m_MinPixelScale)
+      .Field("m_MaxPixelScale", &Canvas::m_MaxPixelScale)
+      .Field("m_MaxDistance", &Canvas::m_MaxDistance);
   TypeRegistry::Register<CanvasGroup>("Engine.CanvasGroup")
       .Field("m_Alpha", &CanvasGroup::m_Alpha)
       .Field("m_Interactable", &CanvasGroup::m_Interactable)

@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/TouchControls.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -185,6 +186,7 @@ void ImGuiUi::DrawAll(Vector2 screen) {
                    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
                    ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse);
   m_DrawList = ImGui::GetWindowDrawList();
+  DrawWorldCanvases();
   for (Canvas* c : UiSystem::canvases())
     if (c->coversScreen() && c->transform()) Walk(c->transform());
   DrawTouchControls();
@@ -209,6 +211,37 @@ void ImGuiUi::DrawAll(Vector2 screen) {
 
 // ---- The walk ----
 
+Quad ImGuiUi::QuadOf(const RectTransform& rt) const {
+  if (m_WorldCanvas) return UiGeometry::WorldCanvasQuad(rt, *m_WorldCanvas, m_WorldPlacement, m_ScreenHeight);
+  return UiGeometry::ScreenQuad(rt, m_ScreenHeight);
+}
+
+void ImGuiUi::DrawWorldCanvases() {
+  const Camera* camera = Camera::main();
+  if (!camera) return;
+  const WorldCanvasView view = UiGeometry::ViewOf(*camera);
+  struct Placed {
+    Canvas* canvas;
+    WorldCanvasPlacement placement;
+  };
+  std::vector<Placed> placed;
+  for (Canvas* c : UiSystem::canvases()) {
+    if (c->m_RenderMode != Canvas::RenderMode::WorldSpace || !c->transform()) continue;
+    if (!c->gameObject() || !c->gameObject()->activeInHierarchy()) continue;
+    const WorldCanvasPlacement p = PlaceWorldCanvas(*c, view);
+    if (p.drawn()) placed.push_back({c, p});
+  }
+  // The farthest first, so nearer labels cover farther ones; equal depths keep the canvases' order.
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.placement.depth > b.placement.depth; });
+  for (const Placed& p : placed) {
+    m_WorldCanvas = p.canvas->transform();
+    m_WorldPlacement = p.placement;
+    Walk(p.canvas->transform());
+  }
+  m_WorldCanvas = nullptr;
+}
+
 void ImGuiUi::Walk(const Transform* t) {
   const SceneObject* o = t->gameObject();
   if (!o || !o->activeInHierarchy()) return;
@@ -219,7 +252,7 @@ void ImGuiUi::Walk(const Transform* t) {
 
   const bool clip = std::find(m_ClipAt.begin(), m_ClipAt.end(), t) != m_ClipAt.end();
   if (clip) {
-    const Quad q = UiGeometry::ScreenQuad(*RectTransform::Find(o), m_ScreenHeight);
+    const Quad q = QuadOf(*RectTransform::Find(o));
     m_DrawList->PushClipRect(Im(q.min()), Im(q.max()), true);
   }
   for (const auto& c : components) {
@@ -237,7 +270,7 @@ void ImGuiUi::Walk(const Transform* t) {
   // The keyboard / gamepad focus: a frame around the focused widget, over its children (its label).
   if (Selectable* focus = UiSystem::selected(); focus && focus->gameObject() == o && focus->IsInteractable())
     if (const RectTransform* rt = RectTransform::Find(o)) {
-      const Quad q = UiGeometry::ScreenQuad(*rt, m_ScreenHeight);
+      const Quad q = QuadOf(*rt);
       const float pad = 4, thickness = 5;
       Color mark = kFocusMark;
       mark.a *= CanvasGroup::On(o).alpha;
@@ -250,7 +283,7 @@ void ImGuiUi::DrawSlider(const Slider& slider) {
   const RectTransform* rt = RectTransform::Find(slider.gameObject());
   if (!rt) return;
   // Over the track (the slider's own graphic): the filled part up to the value, then the knob.
-  const Quad q = UiGeometry::ScreenQuad(*rt, m_ScreenHeight);
+  const Quad q = QuadOf(*rt);
   const Vector2 lo = q.min(), hi = q.max();
   const float at = lo.x + slider.normalizedValue() * (hi.x - lo.x);
   const Graphic* track = slider.m_TargetGraphic.Get();
@@ -266,7 +299,7 @@ void ImGuiUi::DrawSlider(const Slider& slider) {
 void ImGuiUi::DrawGraphic(Graphic& g) {
   RectTransform* rt = g.rectTransform();
   if (!rt) return;
-  const Quad q = UiGeometry::ScreenQuad(*rt, m_ScreenHeight);
+  const Quad q = QuadOf(*rt);
   auto tint = m_Tints.find(&g);
   const Color t = tint == m_Tints.end() ? Color::White() : tint->second;
   const float groupAlpha = CanvasGroup::On(g.gameObject()).alpha;
@@ -403,7 +436,7 @@ void ImGuiUi::DrawInputField(InputField& field) {
   Text* shown = field.m_TextComponent.Get();
   RectTransform* rt = shown && shown->rectTransform() ? shown->rectTransform() : field.rectTransform();
   if (!rt) return;
-  const Quad q = UiGeometry::ScreenQuad(*rt, m_ScreenHeight);
+  const Quad q = QuadOf(*rt);
   const Vector2 lo = q.min(), hi = q.max();
   const float px = shown ? static_cast<float>(shown->fontSize()) * PixelScale(*rt, q) : (hi.y - lo.y) * 0.6f;
   const bool bold = shown && (shown->m_FontStyle == FontStyle::Bold || shown->m_FontStyle == FontStyle::BoldAndItalic);

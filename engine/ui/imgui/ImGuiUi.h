@@ -18,7 +18,9 @@
 //   Slider    over its track (its target graphic): the part up to the value filled, and a round knob
 //             at the value, tinted by state; holding the pointer on it drags the value.
 //   ScrollRect its viewport clips what is inside it.
-// Then the on-screen touch controls, when they are shown. World-space canvases are not drawn here.
+// World-space canvases are drawn first, under the screen's, the farthest first: each faces the main
+// camera at its placement (WorldCanvas.h) and its widgets are drawn as on the screen. Then the on-screen
+// touch controls, when they are shown.
 //
 // Widget actions (clicks, edits) never run in the middle of the walk: clicks run before it, text edits
 // after it.
@@ -31,6 +33,7 @@
 #include <imgui.h>
 
 #include "engine/input/PointerState.h"
+#include "engine/ui/WorldCanvas.h"
 #include "engine/ui/imgui/UiFonts.h"
 #include "engine/ui/imgui/UiPointerRouter.h"
 
@@ -38,6 +41,7 @@ namespace Engine {
 
 class Graphic;
 class Image;
+class RectTransform;
 class InputField;
 class Slider;
 class Sprite;
@@ -106,6 +110,8 @@ class ImGuiUi {
 
   void PrepareFrame();
   void DrawAll(Vector2 screen);
+  void DrawWorldCanvases();
+  UiGeometry::Quad QuadOf(const RectTransform& rt) const;
   void Walk(const Transform* t);
   void DrawGraphic(Graphic& g);
   void DrawImage(Image& image, const UiGeometry::Quad& quad, const Color& color);
@@ -128,6 +134,8 @@ class ImGuiUi {
   // This frame's drawing state.
   ImDrawList* m_DrawList = nullptr;
   float m_ScreenHeight = 0;
+  const Transform* m_WorldCanvas = nullptr;  // the world-space canvas being walked, else null
+  WorldCanvasPlacement m_WorldPlacement;
   std::unordered_map<const Graphic*, Color> m_Tints;
   std::vector<const Graphic*> m_Hidden;
   std::vector<const Transform*> m_ClipAt;

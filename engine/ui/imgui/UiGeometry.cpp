@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine::UiGeometry {
@@ -23,6 +25,33 @@ Quad ScreenQuad(const RectTransform& rt, float screenHeight) {
   Quad q;
   for (int i = 0; i < 4; ++i) q.corner[i] = ToImGui(Vector2(world[i]), screenHeight);
   return q;
+}
+
+Quad WorldCanvasQuad(const RectTransform& rt, const Transform& canvas, const WorldCanvasPlacement& placement,
+                     float screenHeight) {
+  Vector3 world[4];
+  rt.GetWorldCorners(world);
+  // Back into the canvas's space, which undoes its rotation and scale: the canvas is drawn upright.
+  const Matrix4x4 toCanvas = canvas.worldToLocalMatrix();
+  Quad q;
+  for (int i = 0; i < 4; ++i) {
+    const Vector2 local(toCanvas * Vector4(world[i], 1));
+    q.corner[i] = ToImGui(placement.pivot + local * placement.pixelsPerUnit, screenHeight);
+  }
+  return q;
+}
+
+WorldCanvasView ViewOf(const Camera& camera) {
+  WorldCanvasView v;
+  v.worldToCamera = camera.worldToCameraMatrix();
+  v.worldToClip = camera.projectionMatrix() * v.worldToCamera;
+  v.pixelRect = camera.pixelRect();
+  v.orthographic = camera.orthographic();
+  v.fieldOfView = camera.fieldOfView();
+  v.orthographicSize = camera.orthographicSize();
+  v.nearClip = camera.nearClipPlane();
+  v.farClip = camera.farClipPlane();
+  return v;
 }
 
 namespace {

@@ -8,10 +8,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WorldCanvas.h"
 
 namespace Engine {
 
+class Camera;
 class RectTransform;
+class Transform;
 
 namespace UiGeometry {
 
@@ -33,6 +36,14 @@ inline Vector2 FromImGui(Vector2 imguiPoint, float screenHeight) { return {imgui
 
 /// The element's quad on a screen `screenHeight` pixels tall (lays out the transforms first).
 Quad ScreenQuad(const RectTransform& rt, float screenHeight);
+
+/// An element of a world-space canvas on the screen: its corners in the canvas's own space, drawn
+/// around the canvas's placed pivot at the placement's scale (so the canvas faces the camera).
+Quad WorldCanvasQuad(const RectTransform& rt, const Transform& canvas, const WorldCanvasPlacement& placement,
+                     float screenHeight);
+
+/// What world-space canvases need of `camera` (its pose, projection and part of the screen).
+WorldCanvasView ViewOf(const Camera& camera);
 
 /// The part of an image a fill shows, as a polygon in the element's unit square (u right, v up, both
 /// 0..1), convex for linear fills and a fan from the first point for radial ones. Empty for no fill.
