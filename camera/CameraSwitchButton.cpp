@@ -2,10 +2,10 @@
 
 #include "camera/CameraController.h"
 #include "camera/FirstPerson.h"
+#include "character/PlayerInput.h"
 #include "camera/Ragdoll.h"
 #include "camera/ThirdPerson.h"
 #include "engine/core/Delegate.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "framework/GameComponents.h"
 
@@ -23,7 +23,7 @@ void CameraSwitchButton::OnDestroy() {
 
 void CameraSwitchButton::Update() {
   // The keyboard's or pad's "SwitchCamera" button does what a tap on this button does.
-  if (Engine::Input::GetButtonDown("SwitchCamera")) OnClick();
+  if (Controller::Character::PlayerInput::LocalButtonDown("SwitchCamera")) OnClick();
 }
 
 void CameraSwitchButton::OnClick() {

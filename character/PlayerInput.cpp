@@ -1,5 +1,6 @@
 #include "character/PlayerInput.h"
 
+#include "character/PlayerCharacter.h"
 #include "engine/input/Input.h"
 #include "toolkit/EventHandler.h"
 
@@ -22,6 +23,12 @@ float PlayerInput::GetAxisRaw(const std::string& axis) { return Answers() ? GetA
 bool PlayerInput::GetButton(const std::string& buttonName) { return Answers() && GetButtonInternal(buttonName); }
 bool PlayerInput::GetButtonDown(const std::string& buttonName) { return Answers() && GetButtonDownInternal(buttonName); }
 bool PlayerInput::GetButtonUp(const std::string& buttonName) { return Answers() && GetButtonUpInternal(buttonName); }
+
+bool PlayerInput::LocalButtonDown(const std::string& buttonName) {
+  PlayerCharacter* player = PlayerCharacter::Local();
+  PlayerInput* input = player ? player->GetComponent<PlayerInput>() : nullptr;
+  return input ? input->GetButtonDown(buttonName) : Engine::Input::GetButtonDown(buttonName);
+}
 
 Engine::Vector2 PlayerInput::ConsumeLookDelta() {
   const Engine::Vector2 delta = m_LookDelta;

@@ -37,6 +37,11 @@ class PlayerInput : public Engine::Component, public IPlayerInput, public Framew
   void SetBlockedByUi(bool blocked) { m_BlockedByUi = blocked; }
   bool blockedByUi() const { return m_BlockedByUi; }
 
+  /// A press of a HUD key (the mini-game's, the view switch) as the local player's input answers it:
+  /// nothing while a window holds the player's input or the player is down, so a key pressed behind the
+  /// pause menu does nothing. With no local player (a HUD on its own) the device is asked directly.
+  static bool LocalButtonDown(const std::string& buttonName);
+
   /// Subscribe / unsubscribe the death and revive handlers; overrides call these first.
   void Awake() override;
   void OnDestroy() override;

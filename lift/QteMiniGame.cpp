@@ -1,8 +1,8 @@
 #include "lift/QteMiniGame.h"
+#include "character/PlayerInput.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,7 +42,7 @@ void QteMiniGame::OnStarted() {
 void QteMiniGame::Update() {
   if (!IsActive()) return;
   // On a keyboard or pad the "QTE" button does what a tap on the panel's use button does.
-  if (Engine::Input::GetButtonDown("QTE")) {
+  if (Controller::Character::PlayerInput::LocalButtonDown("QTE")) {
     OnUseButton();
     return;
   }
