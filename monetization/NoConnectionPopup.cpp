@@ -24,6 +24,7 @@ void NoConnectionPopup::Awake() {
 void NoConnectionPopup::OnDestroy() {
   if (m_Listening) MonetizationManager::OnLostConnection().Remove({this, &NoConnectionPopup::OnLostConnection});
   m_Listening = false;
+  Engine::Time::ReleaseStill(this);  // a popup gone with its scene must not hold the game still
 }
 
 void NoConnectionPopup::OnLostConnection() { Show(); }
@@ -31,13 +32,13 @@ void NoConnectionPopup::OnLostConnection() { Show(); }
 void NoConnectionPopup::Show() {
   m_IsOpened = true;
   gameObject()->SetActive(true);
-  Engine::Time::SetTimeScale(0);
+  Engine::Time::HoldStill(this);
 }
 
 void NoConnectionPopup::Hide() {
   m_IsOpened = false;
   gameObject()->SetActive(false);
-  Engine::Time::SetTimeScale(1);
+  Engine::Time::ReleaseStill(this);
 }
 
 void NoConnectionPopup::Update() {

@@ -25,8 +25,7 @@ void UIPauseWindow::OnDestroy() {
 void UIPauseWindow::Show(bool silent) {
   if (!m_Paused) {
     m_Paused = true;
-    m_TimeScaleBefore = Engine::Time::timeScale();
-    Engine::Time::SetTimeScale(0);
+    Engine::Time::HoldStill(this);
     // The character must not carry on walking with the keys' smoothed values when play goes on.
     Engine::Input::ResetInputAxes();
   }
@@ -36,7 +35,7 @@ void UIPauseWindow::Show(bool silent) {
 void UIPauseWindow::Unpause() {
   if (!m_Paused) return;
   m_Paused = false;
-  Engine::Time::SetTimeScale(m_TimeScaleBefore);
+  Engine::Time::ReleaseStill(this);
 }
 
 void UIPauseWindow::Resume() {

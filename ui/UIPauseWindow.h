@@ -40,7 +40,6 @@ class UIPauseWindow : public UIBaseWindow {
   void Unpause();
 
   bool m_Paused = false;
-  float m_TimeScaleBefore = 1;
 };
 
 }  // namespace Framework::UI

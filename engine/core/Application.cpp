@@ -88,7 +88,7 @@ void Application::Tick(float unscaledDelta) {
   Time::s_FrameCount++;
   Time::s_UnscaledDeltaTime = unscaledDelta;
   Time::s_UnscaledTime += unscaledDelta;
-  float dt = std::min(unscaledDelta * Time::s_TimeScale, Time::s_MaximumDeltaTime);
+  float dt = std::min(unscaledDelta * Time::timeScale(), Time::s_MaximumDeltaTime);
   Time::s_DeltaTime = dt;
   Time::s_Time += dt;
   Time::s_SmoothDeltaTime = Time::s_FrameCount == 1 ? dt : Time::s_SmoothDeltaTime * 0.8f + dt * 0.2f;

@@ -1,5 +1,7 @@
 #include "engine/core/Time.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 void Time::Reset() {
@@ -10,6 +12,16 @@ void Time::Reset() {
   s_MaximumDeltaTime = 1.0f / 3.0f;
   s_FrameCount = 0;
   s_InFixed = false;
+  s_StillHolders.clear();
+}
+
+void Time::HoldStill(const void* holder) {
+  if (std::find(s_StillHolders.begin(), s_StillHolders.end(), holder) == s_StillHolders.end())
+    s_StillHolders.push_back(holder);
+}
+
+void Time::ReleaseStill(const void* holder) {
+  std::erase(s_StillHolders, holder);
 }
 
 }  // namespace Engine

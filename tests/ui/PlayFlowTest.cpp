@@ -4,6 +4,7 @@
 // default button, the arrows, Tab and the gamepad move a visible focus, and the character takes no
 // input while a window is over the match.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -11,6 +12,8 @@
 
 #include "character/PlayerCharacter.h"
 #include "character/PlayerInput.h"
+#include "camera/CameraController.h"
+#include "camera/FirstPerson.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -27,7 +30,13 @@
 #include "engine/ui/InputField.h"
 #include "framework/Coins.h"
 #include "framework/FrameworkManager.h"
+#include "framework/GameComponents.h"
 #include "framework/GameMatch.h"
+#include "framework/MapManager.h"
+#include "lift/LiftMap.h"
+#include "lift/QteMiniGame.h"
+#include "lift/Task.h"
+#include "monetization/NoConnectionPopup.h"
 #include "tests/ui/UiTestWorld.h"
 #include "toolkit/EventHandler.h"
 #include "ui/UIControlsText.h"
@@ -289,6 +298,78 @@ TEST_F(PlayFlowTest, ThePowerUpKeyBuysNothingBehindThePauseMenu) {
   ASSERT_FALSE(Shown(kPause));
   Tap(KeyCode::Alpha1);
   EXPECT_LT(Framework::Coins::Value(), coins) << "the key buys again once play goes on";
+}
+
+// The mini-game's key and the view key are HUD keys as well: behind the pause menu they neither end
+// the mini-game nor switch the view; once play goes on they do again.
+TEST_F(PlayFlowTest, TheMiniGameAndViewKeysDoNothingBehindThePauseMenu) {
+  ASSERT_TRUE(PlayFloor());
+  Step(30);
+  auto* qte = Engine::FindObjectOfType<Framework::Tasks::QteMiniGame>(true);
+  auto* components = Framework::GameComponents::Instance();
+  auto* camera = components ? components->CameraController() : nullptr;
+  ASSERT_NE(qte, nullptr);
+  ASSERT_NE(camera, nullptr);
+  auto* map = dynamic_cast<Framework::Lift::LiftMap*>(Framework::Maps::MapManager::Instance()->CurrentMap());
+  ASSERT_TRUE(map && !map->Tasks().empty());
+  Framework::Tasks::Task* task = map->Tasks()[0].Get();
+  auto firstPerson = [&] { return dynamic_cast<Controller::Camera::FirstPerson*>(camera->ViewType()) != nullptr; };
+  struct Case {
+    KeyCode key;
+    std::function<void()> arm;
+    std::function<bool()> acted;
+  };
+  bool viewBefore = false;
+  const Case cases[] = {
+      {KeyCode::E,
+       [&] {
+         // The player works the floor's machine until its panel shows the mini-game.
+         task->Interact(Match()->GetLocalPlayer());
+         for (int frame = 0; frame < 600 && !qte->IsActive(); ++frame) Step();
+         ASSERT_TRUE(qte->IsActive());
+       },
+       [&] { return !qte->IsActive(); }},
+      {KeyCode::V, [&] { viewBefore = firstPerson(); }, [&] { return firstPerson() != viewBefore; }},
+  };
+  for (const Case& c : cases) {
+    c.arm();
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(Shown(kPause));
+    Tap(c.key);
+    EXPECT_FALSE(c.acted()) << KeyCodeName(c.key) << " acted behind the pause menu";
+    Tap(KeyCode::Escape);
+    ASSERT_FALSE(Shown(kPause));
+    Tap(c.key);
+    EXPECT_TRUE(c.acted()) << KeyCodeName(c.key) << " does nothing once play goes on";
+  }
+}
+
+// The pause menu and the no-connection popup both stop the game: whichever closes first, the game
+// stays still until the other closes too (the connection is there, so the popup closes itself in the
+// frame after it opens).
+TEST_F(PlayFlowTest, ThePauseMenuAndTheConnectionPopupEachHoldTheGameStill) {
+  ASSERT_TRUE(PlayFloor());
+  auto* popup = Engine::FindObjectOfType<Monetization::NoConnectionPopup>(true);
+  ASSERT_NE(popup, nullptr);
+
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(Shown(kPause));
+  popup->Show();
+  Step(2);
+  EXPECT_FALSE(popup->IsOpened());
+  EXPECT_EQ(Engine::Time::timeScale(), 0) << "the popup closing ran the game behind the pause menu";
+  Tap(KeyCode::Escape);
+  ASSERT_FALSE(Shown(kPause));
+  EXPECT_EQ(Engine::Time::timeScale(), 1);
+
+  popup->Show();
+  keys->TapKey(KeyCode::Escape);  // the pause menu opens in the frame the popup closes
+  Step(2);
+  ASSERT_TRUE(Shown(kPause));
+  EXPECT_FALSE(popup->IsOpened());
+  Tap(KeyCode::Escape);
+  ASSERT_FALSE(Shown(kPause));
+  EXPECT_EQ(Engine::Time::timeScale(), 1) << "resuming after the popup left the game frozen";
 }
 
 // Tab reaches the nickname field and Enter starts its edit, as a click does.

@@ -1,6 +1,8 @@
 // Frame time: scaling, clamping, fixed steps, unscaled time, frame count, smoothing.
 #include "engine/core/Time.h"
 
+#include <vector>
+
 #include "tests/engine/core/CoreTestTypes.h"
 
 namespace {
@@ -55,6 +57,42 @@ TEST_F(TimeTest, PausedGameRunsNoFixedStepsButFramesAndRealTimeGoOn) {
   EXPECT_EQ(Time::fixedTime(), 0);
   EXPECT_NEAR(Time::unscaledTime(), 10 * world.frameStep(), 1e-5f);
   EXPECT_EQ(Time::frameCount(), 10);
+}
+
+// Two stoppers (a pause menu, a popup) hold game time still each on its own: whichever lets go first,
+// the game stays still until the other lets go too, and then runs at the scale it had.
+TEST_F(TimeTest, GameTimeStaysStillUntilTheLastHolderLetsGo) {
+  const int menu = 0, popup = 0;
+  struct Step {
+    const void* holder;
+    bool hold;
+    float scaleAfter;
+  };
+  const std::vector<Step> orders[] = {
+      {{&menu, true, 0}, {&popup, true, 0}, {&menu, false, 0}, {&popup, false, 0.5f}},
+      {{&menu, true, 0}, {&popup, true, 0}, {&popup, false, 0}, {&menu, false, 0.5f}},
+      {{&menu, true, 0}, {&menu, true, 0}, {&menu, false, 0.5f}},  // holding twice is holding once
+      {{&popup, false, 0.5f}, {&popup, true, 0}, {&popup, false, 0.5f}},  // letting go unheld is nothing
+  };
+  for (const auto& order : orders) {
+    Time::SetTimeScale(0.5f);
+    for (size_t i = 0; i < order.size(); ++i) {
+      const Step& step = order[i];
+      if (step.hold) Time::HoldStill(step.holder);
+      else Time::ReleaseStill(step.holder);
+      EXPECT_EQ(Time::timeScale(), step.scaleAfter) << "step " << i << " of a " << order.size() << "-step order";
+    }
+    EXPECT_FALSE(Time::heldStill());
+  }
+
+  // A scale set while time is held waits for the release; frames meanwhile add no game time.
+  Time::HoldStill(&menu);
+  Time::SetTimeScale(2);
+  world.StepBy(0.02f);
+  EXPECT_EQ(Time::deltaTime(), 0);
+  Time::ReleaseStill(&menu);
+  world.StepBy(0.02f);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.04f);
 }
 
 class FixedReader : public Component {
