@@ -54,7 +54,8 @@ constexpr float kReplanTargetMove = 0.5f;   // ... or at once when the goal move
 constexpr float kSampleDistance = 3.0f;     // how far from the navmesh a start or goal may lie [m]
 constexpr float kSlowDownDistance = 0.6f;   // the stick eases off this close to the last corner [m]
 constexpr float kSprintDistance = 2.5f;     // farther than this along the path it runs [m]
-constexpr float kLookGain = 0.35f;          // share of the heading error turned by the mouse per frame
+constexpr float kLookGain = 0.35f;          // share of the view's heading error the mouse turns per physics step
+constexpr float kMaxLookTurn = 30.0f;       // the most the view turns in a frame [degrees]
 constexpr float kTurnAroundAngle = 150.0f;  // a heading error beyond this keeps the turn's direction [degrees]
 // Getting unstuck: no gain of this much within the time counts as stuck.
 constexpr float kProgressStep = 0.25f;      // [m]
@@ -375,7 +376,12 @@ void Autopilot::SteerTowards(PlayerCharacter* player, const Vector3& goal, float
   const bool backingOff = now < m_BackOffUntil;
   const Vector3 target = backingOff ? m_BackOffPoint : goal;
 
-  if (m_Corners.empty() || now - m_PlannedAt > kReplanInterval || Horizontal(target - m_PlannedTarget) > kReplanTargetMove)
+  // In the air (off a drop, across a gap) the path in hand is kept until the feet are down: a path
+  // planned from mid-air starts on the navmesh nearest to the body, the ledge it has just left, and
+  // steering back there in the air brings the hands onto that ledge, which catches it.
+  const bool airborne = motor && !motor->IsGrounded();
+  if (m_Corners.empty() ||
+      (!airborne && (now - m_PlannedAt > kReplanInterval || Horizontal(target - m_PlannedTarget) > kReplanTargetMove)))
     Plan(position, target);
 
   // Pass the corners already reached; at a link's start, jump across.
@@ -421,15 +427,24 @@ void Autopilot::SteerTowards(PlayerCharacter* player, const Vector3& goal, float
   if (remaining > kSprintDistance) m_Pad->PressButton("Sprint");
   else m_Pad->ReleaseButton("Sprint");
 
-  // Look the way it walks, as a player does with the mouse: in first person this turns the body.
-  const Vector3 facing = Flat(body * Engine::Vec3::forward);
+  // Look the way it walks, as a player does with the mouse: in first person this turns the body, in
+  // third person the camera, so the error is the view's (measured from the body, the camera spun on
+  // while the body was still turning: tens of degrees a frame).
+  const Vector3 facing = Flat(frame * Engine::Vec3::forward);
   float error = Engine::SignedAngle(facing, direction, Engine::Vec3::up);
   // Facing about away, the sign of the error flips from frame to frame: keep turning the way it began.
   if (std::fabs(error) > kTurnAroundAngle) error = std::copysign(std::fabs(error), m_TurnSign);
   else m_TurnSign = error < 0 ? -1.0f : 1.0f;
   const Engine::AxisBinding* mouseX = Engine::Input::bindings().FindAxis("Mouse X");
   const float sensitivity = mouseX && std::fabs(mouseX->sensitivity) > 1e-6f ? mouseX->sensitivity : 1.0f;
-  if (std::fabs(error) > 1.0f) m_Pad->MoveMouse(Vector2(error * kLookGain / sensitivity, 0.0f));
+  // The view turns at the physics steps by the mouse motion of the frames since the last one: with
+  // several frames to a step (a window), each frame moves its share of the step's turn, or the view
+  // overshoots and swings.
+  const float share = Engine::Mathf::Clamp01(Engine::Time::deltaTime() / std::max(Engine::Time::fixedDeltaTime(), 1e-4f));
+  // A turn of at most kMaxLookTurn a frame: the stick was worked out in the view's frame of now, and a
+  // view that swings far before the step reads it would send the body another way.
+  const float turn = Engine::Mathf::Clamp(error * kLookGain, -kMaxLookTurn, kMaxLookTurn) * share;
+  if (std::fabs(error) > 1.0f) m_Pad->MoveMouse(Vector2(turn / sensitivity, 0.0f));
 }
 
 float Autopilot::PathRemaining(const Vector3& position) const {
