@@ -13,6 +13,7 @@
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/HouseAdMediation.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlatformNotice.h"
 #include "engine/render/ForwardRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -78,6 +79,10 @@ bool Game::Boot() {
     return false;
   }
   Engine::Log::Info("Loaded the start scene \"{}\" ({} root objects)", start->name(), start->rootCount());
+  // The store logged why it cannot save; a player at the window is told as well, once, over the menu.
+  if (m_Window && !dataDir.empty())
+    if (const std::string reason = Engine::StoredSettings::NotSavingReason(); !reason.empty())
+      Engine::PlatformNotice::Show(kNotSavingNotice);
   if (m_Options.autoplay) StartAutoplay();
   return true;
 }

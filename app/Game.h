@@ -22,6 +22,9 @@ class Game {
   bool Boot();
   void Shutdown();
 
+  /// Shown in the window once at start when the settings store cannot save (the log says why).
+  static constexpr const char* kNotSavingNotice = "Progress cannot be saved on this device: you can play, but nothing is kept";
+
  private:
   void StartAutoplay();
   /// The desktop's ad provider and reachability as the command line asks (--ad-failure-rate, --offline).

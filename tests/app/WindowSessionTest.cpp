@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -35,8 +36,10 @@
 #include "engine/core/Transform.h"
 #include "engine/data/AssetIO.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PlatformNotice.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/settings/StoredSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "framework/FrameworkManager.h"
@@ -370,6 +373,49 @@ TEST_F(WindowSession, APadAlonePlaysFromTheMenuThroughTheFinishWindowToARestart)
   Shot("08-pad-restarted");
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
+}
+
+// A store that can be read but not written (a newer file format than this game writes) keeps its
+// values for the run; the player at the window is told once that progress will not be saved, and a
+// store that saves tells nothing.
+TEST(WindowStoreNotice, AStoreThatCannotSaveIsToldInTheWindowOnce) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs this under xvfb-run)";
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "a store that saves" : "a store that cannot be written");
+    Lift::Testing::ResetGameStatics(Lift::Testing::StoredSettingsReset::Delete);
+    const fs::path data = fs::temp_directory_path() / ("lift-store-notice-" + std::to_string(getpid()));
+    fs::remove_all(data);
+    ASSERT_TRUE(Engine::StoredSettings::Open(data));
+    Engine::StoredSettings::SetInt("Coins", 12345);
+    Engine::StoredSettings::Close();
+    if (!writable) {
+      // The header's write version says a newer format: SQLite opens the file for reading only.
+      std::fstream file(data / "settings.db", std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(18);
+      file.put(3);
+    }
+    Lift::CommandLine options;
+    options.dataDir = data.string();
+    options.seed = 3;
+    options.adFailureRate = 1;
+    Engine::AssetIO::SetRoot(Lift::Testing::GameAssetsRoot());
+    auto game = std::make_unique<Lift::Game>(options);
+    ASSERT_TRUE(game->Boot());
+    if (!Engine::Window::current()) GTEST_SKIP() << "no window could be opened";
+    Engine::Application::Tick(kFrame);
+    const Engine::PlatformNotice* notice = Engine::PlatformNotice::Current();
+    if (writable) {
+      EXPECT_EQ(notice, nullptr) << notice->text();
+    } else {
+      ASSERT_NE(notice, nullptr) << "the player was not told";
+      EXPECT_EQ(notice->text(), Lift::Game::kNotSavingNotice);
+      EXPECT_EQ(Engine::StoredSettings::GetInt("Coins", 0), 12345) << "the readable values are used";
+    }
+    game->Shutdown();
+    game.reset();
+    Lift::Testing::ResetGameStatics(Lift::Testing::StoredSettingsReset::Keep);
+    fs::remove_all(data);
+  }
 }
 
 }  // namespace
