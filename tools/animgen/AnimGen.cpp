@@ -29,6 +29,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/rig/HumanoidRig.h"
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -47,37 +49,8 @@ double Round(double v, int decimals) {
 
 // ---- Rig ----------------------------------------------------------------------------------------
 
-struct Bone {
-  const char* name;
-  const char* parent;  // nullptr: child of the rig root
-  double x, y, z;      // local offset from the parent [m]
-};
-
-// A 1.8 m humanoid: hips at 0.95, hip joints at 0.90, knees at 0.48, ankles at 0.08, head top at 1.8.
-// Left is -x, forward +z.
-const std::vector<Bone> kRig = {
-    {"Hips", nullptr, 0, 0.95, 0},
-    {"Spine", "Hips", 0, 0.10, 0},
-    {"Chest", "Spine", 0, 0.20, 0},
-    {"Neck", "Chest", 0, 0.22, 0},
-    {"Head", "Neck", 0, 0.10, 0},
-    {"LeftShoulder", "Chest", -0.06, 0.17, 0},
-    {"LeftUpperArm", "LeftShoulder", -0.12, 0, 0},
-    {"LeftLowerArm", "LeftUpperArm", 0, -0.28, 0},
-    {"LeftHand", "LeftLowerArm", 0, -0.25, 0},
-    {"RightShoulder", "Chest", 0.06, 0.17, 0},
-    {"RightUpperArm", "RightShoulder", 0.12, 0, 0},
-    {"RightLowerArm", "RightUpperArm", 0, -0.28, 0},
-    {"RightHand", "RightLowerArm", 0, -0.25, 0},
-    {"LeftUpperLeg", "Hips", -0.10, -0.05, 0},
-    {"LeftLowerLeg", "LeftUpperLeg", 0, -0.42, 0},
-    {"LeftFoot", "LeftLowerLeg", 0, -0.40, 0},
-    {"LeftToes", "LeftFoot", 0, -0.05, 0.13},
-    {"RightUpperLeg", "Hips", 0.10, -0.05, 0},
-    {"RightLowerLeg", "RightUpperLeg", 0, -0.42, 0},
-    {"RightFoot", "RightLowerLeg", 0, -0.40, 0},
-    {"RightToes", "RightFoot", 0, -0.05, 0.13},
-};
+using Bone = LiftTools::RigBone;
+constexpr const auto& kRig = LiftTools::kHumanoidRig;
 constexpr double kHipJointY = 0.90, kAnkleY = 0.08, kThigh = 0.42, kShin = 0.40;
 
 Json RigNode(const Bone& b) {

@@ -20,6 +20,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/rig/HumanoidRig.h"
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -69,37 +71,10 @@ Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y),
 
 // ---- The rig --------------------------------------------------------------------------------------
 
-struct Bone {
-  const char* name;
-  const char* parent;
-  double x, y, z;
-};
-
-// The humanoid rig of the animation content (tools/animgen), bind pose, feet at y = 0.
-const Bone kBones[] = {
-    {"Hips", "", 0, 0.95, 0},
-    {"Spine", "Hips", 0, 0.10, 0},
-    {"Chest", "Spine", 0, 0.20, 0},
-    {"Neck", "Chest", 0, 0.22, 0},
-    {"Head", "Neck", 0, 0.10, 0},
-    {"LeftShoulder", "Chest", -0.06, 0.17, 0},
-    {"LeftUpperArm", "LeftShoulder", -0.12, 0, 0},
-    {"LeftLowerArm", "LeftUpperArm", 0, -0.28, 0},
-    {"LeftHand", "LeftLowerArm", 0, -0.25, 0},
-    {"RightShoulder", "Chest", 0.06, 0.17, 0},
-    {"RightUpperArm", "RightShoulder", 0.12, 0, 0},
-    {"RightLowerArm", "RightUpperArm", 0, -0.28, 0},
-    {"RightHand", "RightLowerArm", 0, -0.25, 0},
-    {"LeftUpperLeg", "Hips", -0.10, -0.05, 0},
-    {"LeftLowerLeg", "LeftUpperLeg", 0, -0.42, 0},
-    {"LeftFoot", "LeftLowerLeg", 0, -0.40, 0},
-    {"LeftToes", "LeftFoot", 0, -0.05, 0.13},
-    {"RightUpperLeg", "Hips", 0.10, -0.05, 0},
-    {"RightLowerLeg", "RightUpperLeg", 0, -0.42, 0},
-    {"RightFoot", "RightLowerLeg", 0, -0.40, 0},
-    {"RightToes", "RightFoot", 0, -0.05, 0.13},
-};
-constexpr int kBoneCount = static_cast<int>(sizeof(kBones) / sizeof(kBones[0]));
+// The humanoid rig of the animation content (tools/rig, shared with tools/animgen), bind pose.
+using Bone = LiftTools::RigBone;
+constexpr const auto& kBones = LiftTools::kHumanoidRig;
+constexpr int kBoneCount = static_cast<int>(kBones.size());
 constexpr int kFirstBoneId = 100;  // local ids of the bones in a skin file: 100 + index
 
 int BoneIndex(const std::string& name) {
@@ -114,7 +89,7 @@ Json BoneNode(int index) {
   Json node = {{"id", kFirstBoneId + index}, {"name", b.name}, {"position", Vec(b.x, b.y, b.z)}};
   Json children = Json::array();
   for (int i = 0; i < kBoneCount; ++i)
-    if (std::string(kBones[i].parent) == b.name) children.push_back(BoneNode(i));
+    if (kBones[i].parent && std::string(kBones[i].parent) == b.name) children.push_back(BoneNode(i));
   if (!children.empty()) node["children"] = children;
   return node;
 }
