@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/platform/PlatformServices.h"
+#include "engine/platform/SystemLanguage.h"
+
 namespace Lift {
 namespace {
 
@@ -32,6 +35,13 @@ uint32_t SeedFromEntropy() {
   const auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   seed ^= static_cast<uint32_t>(ticks) ^ static_cast<uint32_t>(ticks >> 32);
   return seed;
+}
+
+std::string LanguageOptionName(const std::string& value) {
+  const Engine::SystemLanguage named = Engine::SystemLanguageFromName(value);
+  if (named != Engine::SystemLanguage::Unknown) return Engine::SystemLanguageName(named);
+  const std::string fromLocale = Engine::LanguageFromLocale(value);
+  return fromLocale == "Unknown" ? std::string() : fromLocale;
 }
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
@@ -87,12 +97,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--offline", out.offline, "Report no network connection (tries the game's offline path)");
   app.add_option("--ad-failure-rate", out.adFailureRate, "Chance that a house ad fails to load (0..1; for testing)")
       ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--language", out.language,
+                 "The device language the game is told: a name (Russian) or a locale (ru, pt_BR); default: the locale's")
+      ->check([](const std::string& value) {
+        return LanguageOptionName(value).empty() ? "unknown language '" + value + "'" : std::string();
+      });
   try {
     app.parse(args);
   } catch (const CLI::ParseError& e) {
     int code = app.exit(e);
     return code == 0 ? 0 : 2;
   }
+  if (!out.language.empty()) out.language = LanguageOptionName(out.language);
   out.seedGiven = seedOption->count() > 0;
   if (!out.seedGiven) out.seed = SeedFromEntropy();
   if (!windowSize.empty()) {

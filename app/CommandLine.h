@@ -34,12 +34,18 @@ struct CommandLine {
   double adFailureRate = 0;    // chance that a house ad fails to load
   bool gles = false;       // the window on an OpenGL ES 3.0 context, as a phone gives it
   bool fixedStep = false;  // windowed frames advance by the fixed step, as headless ones do
+  /// --language: the device language the game is told, by English name ("Russian"); empty: the locale's.
+  std::string language;
   std::vector<std::string> raw;  // as given, for the game's own command-line checks
 };
 
 /// A seed from the system's entropy mixed with the clock, so two fresh starts differ even where the
 /// entropy source is deterministic.
 uint32_t SeedFromEntropy();
+
+/// The English language name of --language's value: a name in any letter case ("russian"), an ISO
+/// code or a locale ("ru", "pt_BR.UTF-8"); empty when it is none of these.
+std::string LanguageOptionName(const std::string& value);
 
 /// Parses argv. Returns the process exit code to stop with (0 after --help, 2 on a bad option), or
 /// nothing to go on.

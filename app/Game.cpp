@@ -121,6 +121,11 @@ void Game::InstallPlatformServices() {
   Engine::Platform::Set(std::make_shared<Engine::HouseAdMediation>(Engine::HouseAdMediation::Options{
       .failureRate = static_cast<float>(m_Options.adFailureRate), .seed = m_Options.seed}));
   if (m_Options.offline) Engine::Log::Info("Offline: the network is reported as not reachable");
+  if (!m_Options.language.empty()) {
+    Engine::Platform::Set(std::make_shared<Engine::DesktopSystemInfo>(
+        Engine::DesktopSystemInfo::Options{.language = m_Options.language}));
+    Engine::Log::Info("Device language: {} (--language)", m_Options.language);
+  }
 }
 
 void Game::StartAutoplay() {

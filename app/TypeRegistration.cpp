@@ -25,6 +25,7 @@
 #include "framework/FrameworkTypes.h"
 #include "lift/LiftTypes.h"
 #include "monetization/MonetizationTypes.h"
+#include "social/SocialTypes.h"
 #include "engine/platform/PlatformTypes.h"
 #include "toolkit/ToolkitTypes.h"
 #include "ui/UiGameTypes.h"
@@ -52,6 +53,7 @@ void RegisterAllTypes() {
   RegisterCharacterInputTypes();
   RegisterLiftTypes();
   RegisterAiTypes();
+  RegisterSocialTypes();
   RegisterUiGameTypes();
   RegisterMonetizationTypes();
 }

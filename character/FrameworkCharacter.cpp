@@ -9,7 +9,10 @@
 #include "character/SkinManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "framework/FrameworkData.h"
 #include "framework/SaveManager.h"
+#include "social/NicknameDatabase.h"
+#include "engine/platform/SystemLanguage.h"
 #include "engine/core/Time.h"
 #include "framework/INetworkCharacter.h"
 #include "toolkit/EventHandler.h"
@@ -21,8 +24,11 @@ using Toolkit::Events;
 
 void FrameworkCharacter::Awake() {
   m_Character = GetComponent<Controller::Character::BaseCharacter>();
-  // Placeholder: the nickname database (with the social layer) draws FakeNickname here; until then the
-  // character has no nickname.
+  // Only the player's character is a PlayerCharacter; it is made before PlayerCharacter::Local is set.
+  if (GetComponent<Controller::Character::PlayerCharacter>())
+    m_FakeNickname = ::Framework::FakeNickname(Engine::DeviceSystemLanguage(), Framework::FrameworkData::Nickname());
+  else
+    m_FakeNickname = Framework::NicknameDatabase::GetRandomNickname();
   EventHandler::Subscribe(Events::OnMatchEnded, this, &FrameworkCharacter::OnMatchEnded);
 }
 

@@ -2,6 +2,10 @@
 // The game-level companion on every character: its nickname, the skin choice at spawn, the power-ups,
 // and the despawn when the match ends.
 //
+// Nickname: drawn from the nickname database by the device's language when the character is created
+// (NicknameDatabase::GetRandomNickname); the player's character takes the menu's nickname field
+// (FrameworkData::Nickname) with the device's language instead. Fixed for the character's life.
+//
 // Power-ups: m_PowerUps are the kinds this character owns (authored on the template), initialised
 // with this owner at spawn. TryStartPowerUp runs one (a running one restarts: its start time is
 // renewed) and publishes "OnPowerUpStartStop"(powerUp, true) on the character; TryStopPowerUp ends
@@ -15,6 +19,7 @@
 #include "character/PowerUp.h"
 #include "engine/core/Component.h"
 #include "framework/GameMatch.h"
+#include "social/FakeNickname.h"
 
 namespace Controller::Character {
 class BaseCharacter;
@@ -26,9 +31,8 @@ class FrameworkCharacter : public Engine::Component {
   ENGINE_TYPE(FrameworkCharacter)
  public:
   Controller::Character::BaseCharacter* BaseCharacter() const { return m_Character.Get(); }
-  /// The nickname drawn on creation. A placeholder: the nickname database arrives with the social
-  /// layer, whose FakeNickname record (name and language) replaces this plain text.
-  const std::string& FakeNicknameText() const { return m_FakeNickname; }
+  /// The nickname given on creation (plain text, with the language its chat phrases are drawn in).
+  const ::Framework::FakeNickname& FakeNickname() const { return m_FakeNickname; }
 
   /// Puts on the spawn skin (the stored selection for the local player, a random catalogue skin for
   /// everyone else, through the skin handler) and initialises the power-ups (in array order).
@@ -79,7 +83,7 @@ class FrameworkCharacter : public Engine::Component {
   Engine::Ref<Controller::Character::BaseCharacter> m_Character;
   void WearSpawnSkin();
 
-  std::string m_FakeNickname;
+  ::Framework::FakeNickname m_FakeNickname;
   std::string m_SkinName;
   // Entries point into m_PowerUps (or at power-ups the caller keeps alive).
   std::vector<Framework::Powerups::PowerUp*> m_ActivePowerUps;

@@ -52,6 +52,7 @@ std::string DesktopSystemInfo::operatingSystem() const {
 }
 
 std::string DesktopSystemInfo::deviceLanguage() const {
+  if (!m_Options.language.empty()) return m_Options.language;
   // POSIX precedence for the language of messages.
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (const char* v = Env(var)) return LanguageFromLocale(v);

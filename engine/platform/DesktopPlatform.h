@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -11,12 +12,21 @@
 
 namespace Engine {
 
-/// /proc/meminfo, uname, and the locale environment (LC_ALL, then LC_MESSAGES, then LANG).
+/// /proc/meminfo, uname, and the locale environment (LC_ALL, then LC_MESSAGES, then LANG), unless
+/// `language` names the language to report instead (the game's --language).
 class DesktopSystemInfo final : public SystemInfo {
  public:
+  struct Options {
+    std::string language;  ///< empty: the locale's
+  };
+  DesktopSystemInfo() = default;
+  explicit DesktopSystemInfo(Options options) : m_Options(std::move(options)) {}
   int systemMemorySize() const override;
   std::string operatingSystem() const override;
   std::string deviceLanguage() const override;
+
+ private:
+  Options m_Options;
 };
 
 /// Reachable over the local network when the system has a default route (/proc/net/route,

@@ -86,7 +86,9 @@ class EnemyTest : public LiftFixture {
 };
 
 TEST_F(EnemyTest, PatrolsTheRouteInOrderAtARunPausingAtEachWaypoint) {
-  // Nobody to chase: searches wait for ever.
+  // Nobody in the way (the bots walk the same rows and can hold the enemy off a waypoint) and nobody
+  // to chase: searches wait for ever.
+  AloneWithThePlayer();
   enemy->m_TargetFindRate = 1e6f;
   enemy->SetTarget(nullptr);
   const int count = static_cast<int>(enemy->Waypoints().size());

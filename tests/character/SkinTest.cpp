@@ -308,8 +308,10 @@ TEST_F(SkinTest, TheSpawnSkinIsTheSelectionOrTheDefaultAndTheBotsOfAFloorAllLook
   const std::vector<std::string> overflow = floor(1);
   EXPECT_NE(SkinManager::Instance()->GetSkinData(overflow[1]), nullptr) << "the catalogue starts over";
   Toolkit::EventHandler::Execute(Toolkit::Events::OnMatchWillStart);
+  // (No player spawns on this new floor, so only the bots' five are compared: the first entry is the
+  // last floor's player.)
   std::vector<std::string> again = floor(5);
-  EXPECT_EQ(std::set<std::string>(again.begin(), again.end()).size(), 6u) << "five bots, five new looks";
+  EXPECT_EQ(std::set<std::string>(again.begin() + 1, again.end()).size(), 5u) << "five bots, five new looks";
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "framework/SaveManager.h"
 #include "lift/LiftGameManager.h"
 #include "monetization/MonetizationManager.h"
+#include "social/ChatStickerSet.h"
+#include "social/NicknameDatabase.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
 #include "ui/UIManager.h"
@@ -46,6 +48,8 @@ void ResetGameStatics(StoredSettingsReset settings) {
   Framework::GameComponents::ResetStatics();
   Framework::AudioManager::ResetStatics();
   Framework::FrameworkData::ResetStatics();
+  Framework::NicknameDatabase::ResetStatics();
+  Framework::Chatting::ChatStickerSet::ResetStatics();
   Framework::SaveManager::ResetStatics();
   Framework::Lift::LiftGameManager::ResetStatics();
   Framework::UI::UIManager::ResetStatics();

@@ -24,6 +24,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "framework/FrameworkData.h"
 #include "tests/character/motion/WindowedMotionWorld.h"
 
 namespace MotionTest {
@@ -53,6 +54,9 @@ TEST_F(HangPictureTest, ACharacterHangingFromTheMezzanineIsDrawnAgainstItsWall) 
     Engine::LogCapture quiet;  // the map without its mode: no machines, said at error level
     ASSERT_NE(Engine::SceneManager::LoadScene("Warehouse", Engine::LoadSceneMode::Additive), nullptr);
   }
+  // A player who has named themselves, so making the character draws no nickname number and the
+  // random source hands out the skin (and with it the rig's proportions) this picture was framed for.
+  Framework::FrameworkData::SetNickname("Climber");
   TestCharacter c = Spawn("Player", {-10.6f, 0.8f, 4}, 270);
   ASSERT_TRUE(c.abilities);
   Hang* hang = c.Get<Hang>();
