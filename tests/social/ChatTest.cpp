@@ -69,11 +69,12 @@ TEST_F(ChatTest, TheStickerSetKeepsPlainUniqueNames) {
 }
 
 TEST_F(ChatTest, ThePlayersStickersAreTheGamesSet) {
-  // Every listed sticker round-trips through a message, so whatever a bot or the player posts from the
-  // set shows as that sticker.
+  // Every listed sticker has its picture and round-trips through a message, so whatever a bot or the
+  // player posts from the set shows as that sticker.
   const auto& stickers = ChatStickerSet::Default().Stickers();
   ASSERT_GE(stickers.size(), 8u);
   for (const ChatSticker& sticker : stickers) {
+    EXPECT_TRUE(Engine::AssetIO::Exists("Resources/" + sticker.PicturePath() + ".png")) << sticker.Name << " has no picture";
     ChatSticker back;
     EXPECT_TRUE(ChatMessage("You", sticker).TryGetSticker(back)) << sticker.Name;
     EXPECT_EQ(back, sticker);
