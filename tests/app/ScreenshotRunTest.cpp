@@ -102,8 +102,10 @@ TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
   const std::string assets = AssetsWithoutEnemies(assetsDir);
   ASSERT_FALSE(assets.empty()) << "the assets could not be copied";
   // No house ads: a session about keys and the camera (an ad covering the window is shown elsewhere).
+  // Each frame is one fixed step, so a machine loaded by other work plays the same session as an idle
+  // one (in real time, slow frames let the mini-game's marker pass the zone between two key presses).
   std::string png = Screenshot("session", {"--autoplay", "--scripted-session", "--floors", "1", "--seed", "3", "--ad-failure-rate", "1",
-                                           "--report", "{dir}/report.json", "--assets", assets});
+                                           "--fixed-step", "--report", "{dir}/report.json", "--assets", assets});
   fs::remove_all(assetsDir);
   ASSERT_FALSE(png.empty()) << "no screenshot was written after the camera switch";
   ExpectAPicture(png);
