@@ -293,6 +293,7 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
     return;
   }
   c->m_Body = body;
+  if (body) PlaceDormant(body);  // it meets things from now on: from where it stands
   c->m_InWorldAsTrigger = c->m_IsTrigger;
   if (body && !c->m_IsTrigger) {
     btTransform local;
@@ -423,6 +424,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   b->m_AppliedConstraints = -1;
   b->m_AppliedIterations = -1;
   b->m_InBulletWorld = false;
+  b->m_Dormant = false;
   ApplyBodySettings(b);
   m->world.addRigidBody(body, 0, -1);
   StaticWorldChanged();
@@ -466,6 +468,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b, bool reattach) {
   }
   b->m_World = nullptr;
   b->m_WorldIndex = -1;
+  b->m_Dormant = false;
   b->m_HasMovePosition = b->m_HasMoveRotation = false;
   m->writeOrderDirty = true;
   // Its colliders become static or join a body further up.
@@ -480,6 +483,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b, bool reattach) {
 void PhysicsWorld::ApplyBodySettings(Rigidbody* b) {
   btRigidBody* body = b->m_Body.get();
   if (!body) return;
+  m->PlaceDormant(b);  // the settings below start from the body's pose
   const bool kinematicChanged = b->m_AppliedKinematic != b->m_IsKinematic;
   float mass = b->m_Mass;
   if (!(mass > 0.0f) || !std::isfinite(mass)) {
@@ -574,6 +578,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* b, const Vector3& position, const Qua
     m->SleepWhileStill(b, true);  // placed by hand: awake for the pairs it now makes
   }
   b->m_SyncedVersion = t->Version();
+  b->m_Dormant = false;
   for (Collider* c : b->m_Colliders) {
     m->PlaceColliderObject(c, pose);
     c->m_SyncedVersion = c->transform()->Version();
@@ -689,6 +694,21 @@ void PhysicsWorld::Impl::SleepWhileStill(Rigidbody* b, bool wake) {
   }
 }
 
+void PhysicsWorld::Impl::PlaceDormant(Rigidbody* b) {
+  if (!b->m_Dormant || !b->m_Body) return;
+  b->m_Dormant = false;
+  Transform* t = b->transform();
+  const btTransform pose = ObjectPose(t);
+  btRigidBody* body = b->m_Body.get();
+  b->m_MotionState->setWorldTransform(pose);
+  body->setWorldTransform(pose);
+  body->setInterpolationWorldTransform(pose);  // a kinematic body's velocity comes from its moves: this is none
+  if (body->getBroadphaseHandle()) UpdateAabb(body);
+  b->m_SyncedVersion = t->Version();
+  if (b->m_AppliedKinematic) SleepWhileStill(b, true);
+  else body->activate(true);
+}
+
 void PhysicsWorld::Impl::Sync() {
   PhysicsDetail::MovingWorldChanged();
   // Bodies first: their colliders' poses are relative to them.
@@ -703,8 +723,19 @@ void PhysicsWorld::Impl::Sync() {
       self->ApplyBodySettings(b);
       if (relayer && b->m_InBulletWorld) ReinsertObject(b->m_Body.get());
     }
-    Transform* t = b->transform();
     btRigidBody* body = b->m_Body.get();
+    // A kinematic body without a collider meets nothing: the animator may move it every frame (a
+    // standing character's ragdoll bones), and neither this sync nor Bullet's step need follow.
+    if (b->m_IsKinematic && b->m_Colliders.empty() && !b->m_HasMovePosition && !b->m_HasMoveRotation) {
+      if (!b->m_Dormant) {
+        b->m_Dormant = true;
+        body->forceActivationState(ISLAND_SLEEPING);
+        b->m_PreStepVelocity = Vec3::zero;
+      }
+      continue;
+    }
+    PlaceDormant(b);
+    Transform* t = b->transform();
     bool kinematicMoves = false;
     if (b->m_IsKinematic && (b->m_HasMovePosition || b->m_HasMoveRotation)) {
       // Bullet reads the target from the motion state and derives the body's velocity from it.

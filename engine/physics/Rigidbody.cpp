@@ -124,17 +124,18 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 
 Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
   if (!m_Body) return m_PendingVelocity;
+  if (m_Dormant) return Vec3::zero;  // asleep: Bullet keeps the velocity of its last move
   btVector3 rel = ToBt(worldPoint) - m_Body->getCenterOfMassPosition();
   return ToEngine(m_Body->getVelocityInLocalPoint(rel));
 }
 
 Vector3 Rigidbody::position() const {
-  if (!m_Body) return transform()->position();
+  if (!m_Body || m_Dormant) return transform()->position();
   return ToEngine(m_Body->getWorldTransform().getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
-  if (!m_Body) return transform()->rotation();
+  if (!m_Body || m_Dormant) return transform()->rotation();
   return ToEngine(m_Body->getWorldTransform().getRotation());
 }
 

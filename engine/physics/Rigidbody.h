@@ -163,6 +163,11 @@ class Rigidbody : public Component {
   Vector3 m_PreStepVelocity{0, 0, 0};
   // Syncs in a row that found a kinematic body where it already was (it sleeps after a few).
   int m_StillSyncs = 0;
+  // Kinematic and holding no collider (a ragdoll's bones while the character stands): it can meet
+  // nothing, so the sync leaves its Bullet pose behind while the transform moves, and it sleeps. It is
+  // placed where its transform is as soon as anything needs the pose (a collider joining it, a change
+  // of its settings, a teleport); until then its pose is its transform's.
+  bool m_Dormant = false;
   // Velocities set while out of the world; applied when it joins.
   Vector3 m_PendingVelocity{0, 0, 0}, m_PendingAngularVelocity{0, 0, 0};
 };

@@ -134,6 +134,8 @@ struct PhysicsWorld::Impl {
   static constexpr int kStillSyncsToSleep = 4;
   uint64_t staticSeen = 0;
   void SleepWhileStill(Rigidbody* b, bool wake);
+  /// Puts a dormant body at its transform's pose (no velocity from the jump) and wakes it.
+  void PlaceDormant(Rigidbody* b);
 
   // ---- Queries (PhysicsQueries.cpp) ----
   struct QueryFilter;
