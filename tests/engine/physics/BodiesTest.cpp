@@ -187,6 +187,45 @@ TEST_F(BodyTest, CollidersFollowTheirBodyInAndOut) {
   EXPECT_EQ(cartBody->attachedColliders().size(), 1u);
 }
 
+// A ragdoll bone while its character stands: kinematic, its collider off, moved by the animator every
+// frame. The world may leave its Bullet pose behind meanwhile, but wherever the pose matters again it is
+// the transform's: a collider switched on is hit where the bone is now, and a bone turned dynamic falls
+// from there.
+TEST_F(BodyTest, ABoneWithItsColliderOffIsWhereItsTransformIsOnceItMatters) {
+  BoxCollider* box = Box("Bone", Vector3(0, 5, 0), Vector3(0.4f, 0.4f, 0.4f));
+  Rigidbody* body = Body(box->gameObject(), true);
+  box->SetEnabled(false);
+  Transform* bone = box->transform();
+  auto animate = [&](float toX) {
+    for (int i = 1; i <= 10; ++i) {
+      bone->SetPosition(Vector3(toX * static_cast<float>(i) / 10.0f, 5, 0));
+      Frames(1);
+    }
+  };
+  animate(4);
+  EXPECT_NEAR(body->position().x, 4.0f, 1e-5f) << "the body reads where its bone is";
+
+  box->SetEnabled(true);
+  Physics::SyncTransforms();  // one sync: the collider joins its body in it
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(4, 10, 0), Vector3(0, -1, 0), hit)) << "the collider is on where the bone is";
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_NEAR(hit.point.y, 5.2f, 0.01f);
+  EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3(0, -1, 0), hit)) << "nothing is left where it started";
+
+  // Off again and carried on, then let go as a ragdoll does: the bone falls from where it is now.
+  box->SetEnabled(false);
+  animate(8);
+  body->SetIsKinematic(false);
+  box->SetEnabled(true);
+  body->SetVelocity(Vector3(0));
+  Frames(5);
+  EXPECT_NEAR(bone->position().x, 8.0f, 0.01f);
+  EXPECT_LT(bone->position().y, 5.0f);
+  EXPECT_GT(bone->position().y, 4.5f) << "fell five steps from its own height, not from elsewhere";
+  EXPECT_LT(Magnitude(Vector3(body->velocity().x, 0, body->velocity().z)), 0.01f) << "no speed from the catch-up";
+}
+
 TEST_F(BodyTest, MeshCollidersStayStaticAndBadDataIsLogged) {
   LogCapture capture;
   SceneObject* cart = Object("Cart", Vector3(0, 0, 0));
