@@ -1,5 +1,6 @@
 #include "ai/BaseAI.h"
 
+#include "ai/AntiStackAI.h"
 #include "ai/FrameworkNpcAgent.h"
 #include "character/CharacterAbilities.h"
 #include "character/Health.h"
@@ -60,6 +61,11 @@ void BaseAI::CheckStack() {
   m_LastSavedPosition = transform()->position();
   const float limit = agent->StackMaxDistance();
   if (Engine::SqrMagnitude(m_LastSavedPosition - previous) < limit * limit) OnStacked();
+}
+
+bool BaseAI::IsRunning() const {
+  const FrameworkNpcAgent* agent = m_Agent.Get();
+  return agent && agent->CurrentAI() == this;
 }
 
 void BaseAI::OnStacked() {

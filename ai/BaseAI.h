@@ -53,6 +53,8 @@ class BaseAI : public Engine::Component {
   /// A navmesh point lies within twice the agent's height of `position` and a complete path leads
   /// there from the bot.
   bool SamplePosition(const Engine::Vector3& position) const;
+  /// This is the agent's running behaviour (an update that handed over mid-way is not any more).
+  bool IsRunning() const;
 
   // ---- Set in the editor ----
   bool m_CheckStack = true;

@@ -26,6 +26,8 @@ void DefaultAI::OnStop() {
 
 void DefaultAI::UpdateAI() {
   BaseAI::UpdateAI();
+  // Found stuck: the recovery behaviour has taken over and steers from its own update.
+  if (!IsRunning()) return;
   if (FrameworkDefaultAIWrapper* wrapper = m_Wrapper.Get()) wrapper->UpdateAI();
 }
 

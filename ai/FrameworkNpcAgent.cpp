@@ -1,12 +1,17 @@
 #include "ai/FrameworkNpcAgent.h"
 
+#include "ai/AntiStackAI.h"
 #include "ai/BaseAI.h"
+#include "ai/ChattingAI.h"
+#include "character/FrameworkCharacter.h"
 #include "character/CharacterLocomotion.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
 #include "character/PlayerCharacter.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/FrameworkManager.h"
@@ -30,8 +35,22 @@ float Now() { return Framework::NetworkManager::GetTime(); }
 void FrameworkNpcAgent::Awake() {
   m_Character = GetComponent<Controller::Character::NpcCharacter>();
   m_NavMeshAgent = GetComponent<Engine::NavMeshAgent>();
+  m_AntiStackAI = GetComponent<Framework::AI::AntiStackAI>();
+  m_ChattingAI = GetComponent<Framework::AI::ChattingAI>();
+  m_FrameworkCharacter = GetComponent<Framework::Character::FrameworkCharacter>();
   for (const AITypeData& row : m_AITypes)
     if (BaseAI* ai = row.AI()) ai->SetEnabled(false);
+  // The recovery and the chat behaviours can be handed the bot before the match's start: they know
+  // their agent from now on (and get the mode with the others, see Initialize).
+  for (BaseAI* ai : {static_cast<BaseAI*>(m_AntiStackAI.Get()), static_cast<BaseAI*>(m_ChattingAI.Get())})
+    if (ai) {
+      ai->Initialize(this, m_Mode.Get());
+      ai->SetEnabled(false);
+    }
+  for (size_t i = 0; i < m_PowerUps.size(); ++i)
+    if (!m_PowerUps[i].PowerUp().GetValue())
+      Engine::Log::Error("{}: power-up row {} of the bot's agent (m_PowerUps) names no power-up class ('{}')",
+                         gameObject()->name(), i, m_PowerUps[i].PowerUp().TypeString());
   if (m_AITypes.empty())
     Engine::Log::Error("{}: the bot's agent lists no behaviour (m_AITypes): it will stand still", gameObject()->name());
   EventHandler::Subscribe(Events::OnMatchStarted, this, &FrameworkNpcAgent::OnMatchStarted);
@@ -70,6 +89,14 @@ void FrameworkNpcAgent::WatchPlayer(Engine::SceneObject* player) {
 
 void FrameworkNpcAgent::Initialize() {
   m_InitializeEvent = nullptr;
+  // The recovery and the chat behaviours get the match's mode too: without it their update gate is
+  // shut, and a stuck bot would neither jump nor walk out of its corner. They go first, so the mode's
+  // steering still belongs to the walking behaviour listed last.
+  for (BaseAI* ai : {static_cast<BaseAI*>(m_AntiStackAI.Get()), static_cast<BaseAI*>(m_ChattingAI.Get())})
+    if (ai && ai != m_CurrentAI.Get()) {
+      ai->Initialize(this, m_Mode.Get());
+      ai->SetEnabled(false);
+    }
   for (const AITypeData& row : m_AITypes)
     if (BaseAI* ai = row.AI()) {
       ai->Initialize(this, m_Mode.Get());
@@ -112,7 +139,22 @@ void FrameworkNpcAgent::Update() {
   const Controller::Character::NpcCharacter* character = m_Character.Get();
   const Controller::Character::CharacterHealth* health = character ? character->Health() : nullptr;
   if (health && !health->IsAlive()) return;
+  // Both timers start at 0: the first power-up attempt comes with the first update.
+  if (Now() > m_LastTimeUsePowerUp + m_PowerUpUseDelay) TryUsePowerUp();
   if (Now() > m_LastTimeChange + m_ChangeDelay) SetRandomType();
+}
+
+void FrameworkNpcAgent::TryUsePowerUp() {
+  // The timer is re-armed whether or not a power-up starts; a refused start waits for the next try.
+  m_LastTimeUsePowerUp = Now();
+  m_PowerUpUseDelay = m_PowerUpUseRate.GetRandom();
+  if (Engine::Random::value() > m_PowerUpUseProbability) return;
+  const PowerUpAIData row = Probability::GetWeighted(m_PowerUps);
+  // Named classes were checked when the bot woke: an unknown one simply ends the attempt.
+  const Engine::TypeInfo* type = Engine::TypeRegistry::Find(row.PowerUp().TypeString());
+  Framework::Character::FrameworkCharacter* character = m_FrameworkCharacter.Get();
+  if (!type || !character) return;
+  if (Framework::Powerups::PowerUp* powerUp = character->GetPowerUp(type->cppType)) character->TryStartPowerUp(powerUp);
 }
 
 void FrameworkNpcAgent::OnCharacterDeath(Engine::Vector3, Engine::Vector3, Engine::SceneObject*) { SwitchOff(); }

@@ -2,12 +2,15 @@
 // A bot's agent: it keeps exactly one behaviour (a BaseAI component on the bot) running. A short,
 // random while after the match starts it initializes its behaviours and starts the first of
 // m_AITypes; from then on it swaps to a weighted random row of m_AITypes each time a drawn
-// m_ChangeAITypeTime has passed. The bot's or the local player's death switches the bot off for
-// good: it stops where it is, kinematic, and picks nothing more.
+// m_ChangeAITypeTime has passed, and every drawn m_PowerUpUseRate it may start one of its power-ups.
+// A behaviour that finds the bot stuck hands it to the recovery behaviour (AntiStackAI); the fake
+// chat makes a bot type through its chat behaviour (ChattingAI). The bot's or the local player's death
+// switches the bot off for good: it stops where it is, kinematic, and picks nothing more.
 #include <vector>
 
 #include "ai/AITypeData.h"
 #include "ai/NpcAgent.h"
+#include "ai/PowerUpAIData.h"
 #include "engine/core/Math.h"
 #include "toolkit/MinMax.h"
 #include "toolkit/ScheduledEvent.h"
@@ -23,18 +26,27 @@ class PlayerCharacter;
 namespace Framework {
 class FrameworkMode;
 }
+namespace Framework::Character {
+class FrameworkCharacter;
+}
 
 namespace Framework::AI {
 
+class AntiStackAI;
 class BaseAI;
+class ChattingAI;
 
 class FrameworkNpcAgent : public Controller::AI::NpcAgent {
   ENGINE_TYPE(FrameworkNpcAgent)
  public:
   float StackMaxDistance() const { return m_StackMaxDistance; }
   float StackCheckFrequency() const { return m_StackCheckFrequency; }
-  /// The stuck-recovery behaviour; null until the bot carries one.
-  BaseAI* AntiStackAI() const { return m_AntiStackAI.Get(); }
+  /// The stuck-recovery behaviour on the bot (null if its template has none).
+  Framework::AI::AntiStackAI* AntiStackAI() const { return m_AntiStackAI.Get(); }
+  /// The chat behaviour on the bot (null if its template has none).
+  Framework::AI::ChattingAI* ChattingAI() const { return m_ChattingAI.Get(); }
+  /// When the next power-up attempt is due. [Units: s of game time]
+  float NextPowerUpTime() const { return m_LastTimeUsePowerUp + m_PowerUpUseDelay; }
   BaseAI* CurrentAI() const { return m_CurrentAI.Get(); }
   bool IsInitialized() const { return m_IsInitialized; }
   Controller::Character::NpcCharacter* Character() const { return m_Character.Get(); }
@@ -73,6 +85,12 @@ class FrameworkNpcAgent : public Controller::AI::NpcAgent {
   float m_StackMaxDistance = 0.2f;
   /// Seconds between stuck checks. [Units: s]
   float m_StackCheckFrequency = 1;
+  /// The weighted power-ups the bot may start (classes its FrameworkCharacter owns).
+  std::vector<PowerUpAIData> m_PowerUps;
+  /// Chance that a power-up attempt goes ahead. [Limit: 0..1]
+  float m_PowerUpUseProbability = 0.5f;
+  /// Seconds between power-up attempts. [Units: s]
+  FloatMinMax m_PowerUpUseRate{5, 10};
 
  protected:
   Controller::Character::PlayerCharacter* Player() const;
@@ -81,9 +99,13 @@ class FrameworkNpcAgent : public Controller::AI::NpcAgent {
   Engine::Ref<Controller::Character::NpcCharacter> m_Character;
   Engine::Ref<Engine::NavMeshAgent> m_NavMeshAgent;
   float m_LastTimeChange = 0;
+  float m_LastTimeUsePowerUp = 0;
+  float m_PowerUpUseDelay = 0;
   float m_ChangeDelay = 0;
   bool m_IsInitialized = false;
-  Engine::Ref<BaseAI> m_AntiStackAI;
+  Engine::Ref<Framework::AI::AntiStackAI> m_AntiStackAI;
+  Engine::Ref<Framework::AI::ChattingAI> m_ChattingAI;
+  Engine::Ref<Framework::Character::FrameworkCharacter> m_FrameworkCharacter;
   Engine::Ref<Framework::FrameworkMode> m_Mode;
 
  private:
@@ -93,6 +115,8 @@ class FrameworkNpcAgent : public Controller::AI::NpcAgent {
   /// body turns kinematic.
   void SwitchOff();
   void WatchPlayer(Engine::SceneObject* player);
+  /// Re-arms the power-up timer, then maybe starts a weighted random power-up of the bot's.
+  void TryUsePowerUp();
 
   Toolkit::ScheduledEventPtr m_InitializeEvent;
   Engine::Ref<Engine::SceneObject> m_WatchedPlayer;  // whose "OnCharacterDeath" this agent listens to

@@ -23,6 +23,7 @@ void RunAwayAI::OnStart() {
 
 void RunAwayAI::UpdateAI() {
   BaseAI::UpdateAI();
+  if (!IsRunning()) return;  // found stuck: the recovery behaviour runs now
   const Framework::Lift::LiftObject* lift = m_LiftObject.Get();
   if (!lift) return;
   // The elevator stands still: asking again only when the path is lost (a knock-down, say) keeps the

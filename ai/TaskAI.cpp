@@ -32,6 +32,7 @@ void TaskAI::OnStop() { IdleAI::OnStop(); }
 
 void TaskAI::UpdateAI() {
   IdleAI::UpdateAI();
+  if (!IsRunning()) return;  // found stuck: the recovery behaviour runs now
   LiftNpcAgent* agent = m_LiftAgent.Get();
   Framework::Tasks::Task* task = agent ? agent->CurrentTask() : nullptr;
   if (!task) return;

@@ -48,7 +48,6 @@ double RunFloors(int floors, uint32_t seed, Crowd crowd = Crowd::Enemies) {
                                    "--floors",      std::to_string(floors), "--seed",      std::to_string(seed),
                                    "--data-dir",    (dir / "data").string(), "--report",   report};
   if (const std::string assets = AssetsFor(crowd); !assets.empty()) args.insert(args.end(), {"--assets", assets});
-  if (crowd == Crowd::EnemiesAndWalkingBots) args.push_back("--bots-wander");
   double seconds = 0;
   if (Lift::Testing::RunProgram(std::move(args)) >= 0) {
     std::ifstream in(report);

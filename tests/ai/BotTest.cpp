@@ -1,18 +1,28 @@
 // The bots on the real Office floor: a bot starts its behaviours a short while after the match
 // starts, walks to a machine that is not done and works it until it is complete; a bot that fails a
 // simulated mini-game has the nearest enemy sent after it and flees to the elevator; the player's
-// death switches every bot off; and a match ended while the bots are busy leaves no subscription or
+// death switches every bot off; and a match ended while the bots are busy (jumping with a power-up
+// on, typing, crouching, dying or changing behaviour in that very frame) leaves no subscription or
 // scheduled call of theirs behind.
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "ai/ChattingAI.h"
+#include "ai/CrouchAI.h"
 #include "ai/DefaultAI.h"
+#include "ai/FollowCharacterAI.h"
+#include "ai/IFakeChat.h"
+#include "ai/JumpAI.h"
 #include "ai/LiftNpcAgent.h"
 #include "ai/NpcEnemyAgent.h"
 #include "ai/RunAwayAI.h"
 #include "ai/TaskAI.h"
 #include "character/BaseCharacter.h"
+#include "character/CharacterAbilities.h"
+#include "character/FrameworkCharacter.h"
+#include "character/JumpPowerUp.h"
+#include "character/MovementAbilities.h"
 #include "character/CharacterLocomotion.h"
 #include "character/Health.h"
 #include "character/NpcCharacter.h"
@@ -27,7 +37,7 @@
 #include "lift/LiftMode.h"
 #include "lift/LiftObject.h"
 #include "lift/Task.h"
-#include "tests/lift/LiftTestWorld.h"
+#include "tests/ai/BotFixture.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Events.h"
 #include "toolkit/Scheduler.h"
@@ -38,36 +48,6 @@ namespace {
 using Framework::AI::LiftNpcAgent;
 using Framework::Tasks::Task;
 using Engine::Vector3;
-
-float Flat(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-class BotTest : public LiftFixture {
- protected:
-  void SetUp() override {
-    Engine::NavigationSystem::Install();
-    BootGame({"Maps/Office"});
-    ASSERT_TRUE(StartFloor());
-    for (const auto& ref : Driver()->CurrentMatch()->Characters())
-      if (auto* bot = dynamic_cast<Controller::Character::NpcCharacter*>(ref.Get()))
-        if (auto* agent = bot->GetComponent<LiftNpcAgent>()) agents.push_back(agent);
-    ASSERT_EQ(agents.size(), 5u) << "every bot of the floor carries the elevator agent";
-  }
-
-  /// Keeps one bot (the first) on the floor, and the enemies only when asked; the bot keeps to the
-  /// errand it is given: no random choice for a long while.
-  LiftNpcAgent* OneBot(bool withEnemies) {
-    for (size_t i = 1; i < agents.size(); ++i) agents[i]->gameObject()->SetActive(false);
-    if (!withEnemies)
-      for (const auto& ref : Mode()->Enemies()) ref->gameObject()->SetActive(false);
-    LiftNpcAgent* agent = agents[0];
-    EXPECT_FALSE(agent->IsInitialized()) << "the behaviours wait for the start delay";
-    agent->m_ChangeAITypeTime = FloatMinMax(1000, 1000);
-    agent->m_TaskTime = FloatMinMax(1000, 1000);
-    return agent;
-  }
-
-  std::vector<LiftNpcAgent*> agents;
-};
 
 TEST_F(BotTest, BotWalksToAFreeMachineAndWorksItUntilDone) {
   LiftNpcAgent* agent = OneBot(false);
@@ -166,6 +146,26 @@ TEST_F(BotTest, MatchEndedMidBehaviourLeavesNoSubscriptionOrScheduledCall) {
   ASSERT_FALSE(agents[0]->IsInitialized());
   EXPECT_NE(agents[2]->CurrentAI(), nullptr);
 
+  // The busy ones: one in the air with a power-up running, one typing, one crouched.
+  struct Chat : Framework::AI::IFakeChat {
+    void SendMessageFrom(Framework::Character::FrameworkCharacter*) override { ++posted; }
+    int posted = 0;
+  } chat;
+  Engine::SceneObject* chatObject = Engine::SceneObject::Create("Chat");
+  Framework::AI::IFakeChat::SetCurrent(&chat, chatObject);
+  auto* jumpAI = agents[2]->GetComponent<Framework::AI::JumpAI>();
+  jumpAI->m_Frequency = FloatMinMax(0.1f, 0.1f);
+  agents[2]->SetAIType(jumpAI);
+  auto* character = agents[2]->GetComponent<Framework::Character::FrameworkCharacter>();
+  ASSERT_TRUE(character->TryStartPowerUp(character->GetPowerUp<Framework::Powerups::JumpPowerUp>()));
+  agents[3]->SetAIType(agents[3]->ChattingAI());
+  auto* crouchAI = agents[4]->GetComponent<Framework::AI::CrouchAI>();
+  crouchAI->m_Frequency = FloatMinMax(0.1f, 0.1f);
+  agents[4]->SetAIType(crouchAI);
+  auto* jump = agents[2]->GetComponent<Controller::Character::CharacterAbilities>()->GetAbility<Controller::Character::Jump>();
+  ASSERT_TRUE(StepUntil([&] { return jump->IsActive(); }, 1));
+  Step(3);
+
   // Entries whose object is gone: a subscription left behind by a destroyed bot.
   auto dead = [](const EventHandler::ActionList* list) {
     size_t count = 0;
@@ -177,6 +177,9 @@ TEST_F(BotTest, MatchEndedMidBehaviourLeavesNoSubscriptionOrScheduledCall) {
   const int scheduled = Toolkit::Scheduler::ScheduledEventsCount();
 
   Driver()->EndGame(false);
+  // In the same frame: a death and a behaviour change.
+  agents[2]->Character()->Health()->Die(agents[2]->transform()->position(), Vector3(0), nullptr, false);
+  agents[4]->SetAIType(agents[4]->GetComponent<Framework::AI::FollowCharacterAI>());
   std::vector<Engine::Ref<LiftNpcAgent>> refs(agents.begin(), agents.end());
   for (LiftNpcAgent* agent : agents) Engine::Destroy(agent->Character()->gameObject());
   agents.clear();
@@ -187,7 +190,14 @@ TEST_F(BotTest, MatchEndedMidBehaviourLeavesNoSubscriptionOrScheduledCall) {
     EXPECT_EQ(dead(EventHandler::GetActionList(player.Get(), Toolkit::CharacterEvents::OnCharacterDeath)), 0u);
   }
   EXPECT_LE(Toolkit::Scheduler::ScheduledEventsCount(), scheduled - 2) << "the two pending starts were cancelled";
+  const int posted = chat.posted;
+  StepSeconds(4);  // long enough for anything the bots left scheduled to come due
+  EXPECT_LE(Toolkit::Scheduler::ScheduledEventsCount(), scheduled - 2);
+  EXPECT_EQ(chat.posted, posted) << "nothing is posted in the name of a bot that is gone";
+  Engine::DestroyImmediate(chatObject);
+  Framework::AI::IFakeChat::SetCurrent(nullptr);
 }
 
 }  // namespace
 }  // namespace LiftTest
+
