@@ -33,6 +33,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/OfficeLevel.h"
 #include "bench/support/RatioReporter.h"
 #include "character/CapsuleColliderPositioner.h"
 #include "character/CharacterAbilities.h"
@@ -61,15 +62,10 @@ namespace {
 constexpr int kCharacters = 200;
 constexpr float kStep = 0.02f;
 constexpr float kSpeed = 0.18f / 0.27f;  // the motor's settled walking speed with the default tuning
-constexpr float kRadius = 0.35f, kHeight = 1.8f;
-
-struct Box {
-  Vector3 position, size;
-  Quaternion rotation;
-};
+constexpr float kRadius = LiftBench::kCharacterRadius, kHeight = LiftBench::kCharacterHeight;
 
 struct Bench {
-  std::vector<Box> boxes;
+  std::vector<LiftBench::LevelBox> boxes;
   std::vector<Vector3> starts;
   std::vector<CharacterLocomotionHandler*> handlers;
   // The Bullet side.
@@ -110,51 +106,14 @@ float Heading(int character, int step) {
   return static_cast<float>(character) * 37.0f + static_cast<float>(step) * 0.5f;
 }
 
-// Every solid BoxCollider of the map file, with its object's world pose and scale (the boxes of the map
-// are unit cubes scaled by their objects; scales are taken along the objects' own axes).
-void ReadBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Quaternion& parentRotation,
-               const Vector3& parentScale) {
-  auto vec = [](const nlohmann::json& v, Vector3 fallback) {
-    return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
-  };
-  const Vector3 local = vec(node.value("position", nlohmann::json()), Vector3(0));
-  const Vector3 euler = vec(node.value("rotation", nlohmann::json()), Vector3(0));
-  const Vector3 scale = parentScale * vec(node.value("scale", nlohmann::json()), Vector3(1));
-  const Vector3 position = parentPosition + parentRotation * (parentScale * local);
-  const Quaternion rotation = parentRotation * Euler(euler);
-  for (const auto& component : node.value("components", nlohmann::json::array())) {
-    if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
-    const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
-    B().boxes.push_back({position + rotation * (scale * center),
-                         scale * vec(component.value("m_Size", nlohmann::json()), Vector3(1)), rotation});
-  }
-  for (const auto& child : node.value("children", nlohmann::json::array())) ReadBoxes(child, position, rotation, scale);
-}
-
-bool LoadOffice() {
-  const char* assets = std::getenv("LIFT_ASSETS");
-  const std::filesystem::path path = std::filesystem::path(assets && *assets ? assets : "assets") / "Scenes/Office.json";
-  std::ifstream file(path);
-  if (!file) {
-    std::fprintf(stderr, "cannot read %s (set LIFT_ASSETS to the assets folder)\n", path.string().c_str());
-    return false;
-  }
-  const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
-  if (scene.is_discarded()) return false;
-  for (const auto& object : scene.value("objects", nlohmann::json::array())) ReadBoxes(object, Vector3(0), Quaternion(1, 0, 0, 0), Vector3(1));
-  return !B().boxes.empty();
-}
+bool LoadOffice() { return LiftBench::ReadOfficeBoxes(B().boxes); }
 
 void BuildOurs() {
   ApplicationOptions options;
   options.seed = 3;
   Application::Initialize(options);
   SceneManager::SetActiveScene(SceneManager::CreateScene("Office"));
-  for (const Box& box : B().boxes) {
-    SceneObject* o = SceneObject::Create("Box");
-    o->transform()->SetPositionAndRotation(box.position, box.rotation);
-    o->AddComponent<BoxCollider>()->SetSize(box.size);
-  }
+  LiftBench::PlaceBoxes(B().boxes);
   Physics::SyncTransforms();
   // Places on the floor, clear of obstacles, on a grid over the whole map.
   for (float z = -18.5f; z <= 18.5f && static_cast<int>(B().starts.size()) < kCharacters; z += 2.2f)
@@ -166,33 +125,8 @@ void BuildOurs() {
       B().starts.push_back(Vector3(x, hit.point.y, z));
     }
   for (size_t i = 0; i < B().starts.size(); ++i) {
-    SceneObject* o = SceneObject::Create("Character");
-    o->SetActive(false);
-    o->SetLayer(LayerManager::CharacterLayer);
-    o->transform()->SetPosition(B().starts[i]);
-    o->AddComponent<NpcCharacter>();
-    auto* capsule = o->AddComponent<CapsuleCollider>();
-    capsule->m_Center = {0, kHeight / 2, 0};
-    capsule->m_Radius = kRadius;
-    capsule->m_Height = kHeight;
-    auto* body = o->AddComponent<Rigidbody>();
-    body->m_IsKinematic = true;
-    body->m_UseGravity = false;
-    auto* motor = o->AddComponent<CharacterLocomotion>();
-    motor->m_CharacterCollider = capsule;
-    motor->m_MovementTypes.push_back(std::make_unique<MovementTypes::FirstPerson>());
-    auto* abilities = o->AddComponent<CharacterAbilities>();
-    auto fall = std::make_unique<Fall>();
-    fall->m_StartType = Ability::AbilityStartType::Automatic;
-    fall->m_StopType = Ability::AbilityStopType::Automatic;
-    abilities->m_Abilities.push_back(std::make_unique<Jump>());
-    abilities->m_Abilities.push_back(std::move(fall));
-    abilities->m_Abilities.push_back(std::make_unique<HeightChange>());
-    abilities->m_Abilities.push_back(std::make_unique<Sprint>());
-    abilities->m_Abilities.push_back(std::make_unique<SpeedChange>());
-    auto* handler = o->AddComponent<CharacterLocomotionHandler>();
-    o->AddComponent<CapsuleColliderPositioner>();
-    o->SetActive(true);
+    SceneObject* o = LiftBench::MakeCharacter(B().starts[i], {.gaits = true});
+    auto* handler = o->GetComponent<CharacterLocomotionHandler>();
     handler->Start();
     handler->SetInput(0, 1);
     B().handlers.push_back(handler);
@@ -211,7 +145,7 @@ void BuildBullet() {
   b.ghostCallback = std::make_unique<btGhostPairCallback>();
   b.broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(b.ghostCallback.get());
   b.world->setGravity(btVector3(0, -9.81f, 0));
-  for (const Box& box : b.boxes) {
+  for (const LiftBench::LevelBox& box : b.boxes) {
     auto shape = std::make_unique<btBoxShape>(btVector3(box.size.x / 2, box.size.y / 2, box.size.z / 2));
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(shape.get());

@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/OfficeLevel.h"
 #include "bench/support/RatioReporter.h"
 #include "character/CapsuleColliderPositioner.h"
 #include "character/CharacterAbilities.h"
@@ -63,7 +64,7 @@ namespace {
 
 constexpr int kCharacters = 50;
 constexpr float kStep = 0.02f;
-constexpr float kRadius = 0.35f, kHeight = 1.8f, kAgentSpeed = 1.0f, kAgentAcceleration = 8.0f;
+constexpr float kRadius = LiftBench::kCharacterRadius, kHeight = LiftBench::kCharacterHeight, kAgentSpeed = 1.0f, kAgentAcceleration = 8.0f;
 
 struct Walker {
   CharacterLocomotionHandler* handler = nullptr;
@@ -86,24 +87,6 @@ Bench& B() {
   return bench;
 }
 
-void ReadBoxes(const nlohmann::json& node, const Vector3& parentPosition, const Quaternion& parentRotation,
-               const Vector3& parentScale) {
-  auto vec = [](const nlohmann::json& v, Vector3 fallback) {
-    return v.is_array() && v.size() == 3 ? Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>()) : fallback;
-  };
-  const Vector3 scale = parentScale * vec(node.value("scale", nlohmann::json()), Vector3(1));
-  const Vector3 position = parentPosition + parentRotation * (parentScale * vec(node.value("position", nlohmann::json()), Vector3(0)));
-  const Quaternion rotation = parentRotation * Euler(vec(node.value("rotation", nlohmann::json()), Vector3(0)));
-  for (const auto& component : node.value("components", nlohmann::json::array())) {
-    if (component.value("$type", "") != "BoxCollider" || component.value("m_IsTrigger", false)) continue;
-    const Vector3 center = vec(component.value("m_Center", nlohmann::json()), Vector3(0));
-    SceneObject* o = SceneObject::Create("Box");
-    o->transform()->SetPositionAndRotation(position + rotation * (scale * center), rotation);
-    o->AddComponent<BoxCollider>()->SetSize(scale * vec(component.value("m_Size", nlohmann::json()), Vector3(1)));
-  }
-  for (const auto& child : node.value("children", nlohmann::json::array())) ReadBoxes(child, position, rotation, scale);
-}
-
 // A random walkable place of the level.
 Vector3 RandomPlace() {
   std::uniform_real_distribution<float> coordinate(-18.0f, 18.0f);
@@ -116,64 +99,19 @@ Vector3 RandomPlace() {
 }
 
 SceneObject* MakeCharacter(const Vector3& at, bool withMovement) {
-  SceneObject* o = SceneObject::Create("Character");
-  o->SetActive(false);
-  o->SetLayer(LayerManager::CharacterLayer);
-  o->transform()->SetPosition(at);
-  o->AddComponent<NpcCharacter>();
-  auto* capsule = o->AddComponent<CapsuleCollider>();
-  capsule->m_Center = {0, kHeight / 2, 0};
-  capsule->m_Radius = kRadius;
-  capsule->m_Height = kHeight;
-  auto* body = o->AddComponent<Rigidbody>();
-  body->m_IsKinematic = true;
-  body->m_UseGravity = false;
-  auto* motor = o->AddComponent<CharacterLocomotion>();
-  motor->m_CharacterCollider = capsule;
-  motor->m_MovementTypes.push_back(std::make_unique<MovementTypes::FirstPerson>());
-  if (withMovement) {
-    auto* agent = o->AddComponent<NavMeshAgent>();
-    agent->m_Radius = kRadius;
-    agent->m_Height = kHeight;
-    agent->m_Speed = kAgentSpeed;
-    agent->m_Acceleration = kAgentAcceleration;
-    agent->m_ObstacleAvoidanceType = ObstacleAvoidanceType::MedQualityObstacleAvoidance;
-  }
-  auto* abilities = o->AddComponent<CharacterAbilities>();
-  if (withMovement) {
-    auto movement = std::make_unique<NavMeshAgentMovement>();
-    movement->m_RotationOverride = NavMeshAgentMovement::RotationOverrideMode::NavMesh;
-    movement->m_StopType = Ability::AbilityStopType::Automatic;
-    abilities->m_Abilities.push_back(std::move(movement));
-  }
-  auto fall = std::make_unique<Fall>();
-  fall->m_StartType = Ability::AbilityStartType::Automatic;
-  fall->m_StopType = Ability::AbilityStopType::Automatic;
-  abilities->m_Abilities.push_back(std::make_unique<Jump>());
-  abilities->m_Abilities.push_back(std::move(fall));
-  abilities->m_Abilities.push_back(std::make_unique<SpeedChange>());
-  o->AddComponent<CharacterLocomotionHandler>();
-  o->AddComponent<CapsuleColliderPositioner>();
-  o->SetActive(true);
-  return o;
+  return LiftBench::MakeCharacter(at, {.navMeshMovement = withMovement}, kAgentSpeed, kAgentAcceleration);
 }
 
 bool Build() {
-  const char* assets = std::getenv("LIFT_ASSETS");
-  const std::filesystem::path path = std::filesystem::path(assets && *assets ? assets : "assets") / "Scenes/Office.json";
-  std::ifstream file(path);
-  const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
-  if (!file || scene.is_discarded()) {
-    std::fprintf(stderr, "cannot read %s (set LIFT_ASSETS to the assets folder)\n", path.string().c_str());
-    return false;
-  }
+  std::vector<LiftBench::LevelBox> boxes;
+  if (!LiftBench::ReadOfficeBoxes(boxes)) return false;
   ApplicationOptions options;
   options.seed = 3;
   Application::Initialize(options);
   Time::SetFixedDeltaTime(kStep);
   Scene* level = SceneManager::CreateScene("Office");
   SceneManager::SetActiveScene(level);
-  for (const auto& object : scene.value("objects", nlohmann::json::array())) ReadBoxes(object, Vector3(0), Quaternion(1, 0, 0, 0), Vector3(1));
+  LiftBench::PlaceBoxes(boxes);
   Physics::SyncTransforms();
   SceneObject::Create("NavMesh")->AddComponent<NavMeshSurface>();
   B().nav = NavigationSystem::Install();
