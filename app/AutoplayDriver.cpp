@@ -3,7 +3,6 @@
 #include "ai/LiftNpcAgent.h"
 #include "ai/NpcEnemyAgent.h"
 #include "app/Autopilot.h"
-#include "app/BotWander.h"
 #include "character/NpcCharacter.h"
 #include "framework/GameMatch.h"
 #include "character/Health.h"
@@ -145,11 +144,6 @@ void AutoplayDriver::OnMatchStarted() {
   }
   auto* player = Controller::Character::PlayerCharacter::Local();
   WatchPlayer(player ? player->gameObject() : nullptr);
-  auto* framework = Framework::FrameworkManager::Instance();
-  if (m_BotsWander && framework && framework->CurrentMatch())
-    for (const auto& ref : framework->CurrentMatch()->Characters())
-      if (auto* bot = dynamic_cast<Controller::Character::NpcCharacter*>(ref.Get()))
-        if (!bot->GetComponent<BotWander>()) bot->gameObject()->AddComponent<BotWander>();
   Engine::Log::Info("Autoplay: floor {} on {} started", m_Current.floor, m_Current.map);
 }
 

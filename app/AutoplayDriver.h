@@ -65,8 +65,6 @@ class AutoplayDriver : public Engine::Component {
   bool m_QteByKey = false;
   /// The autopilot presses "SwitchCamera" once its first machine is done (--autopilot-switch-camera).
   bool m_SwitchCamera = false;
-  /// The bots walk to random places (--bots-wander).
-  bool m_BotsWander = false;
   /// With m_SwitchCamera: a PNG of the screen one second of game time after the switch (empty: none).
   std::string m_SwitchScreenshot;
   /// Called once when the last floor has been closed.

@@ -74,9 +74,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_flag("--autopilot-switch-camera", out.autopilotSwitchCamera,
                "With --autoplay: press SwitchCamera (V) once the first machine is done; --screenshot is then "
                "taken a second after the switch");
-  app.add_flag("--bots-wander", out.botsWander,
-               "With --autoplay: the bots walk the navmesh to one random place after another (until they have "
-               "behaviours of their own)");
   bool scripted = false;
   app.add_flag("--scripted-session", scripted, "Both --autopilot-qte-key and --autopilot-switch-camera");
   app.add_option("--screenshot", out.screenshotFile, "Write the last rendered frame to this PNG file");

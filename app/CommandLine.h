@@ -24,7 +24,6 @@ struct CommandLine {
   std::string reportFile;
   double autopilotSkill = 1.0;
   bool autopilotQteKey = false;       // mini-games played with the "QTE" key
-  bool botsWander = false;            // with --autoplay: bots walk to random places (speed and balance runs)
   bool autopilotSwitchCamera = false; // "SwitchCamera" pressed once the first machine is done
   std::string screenshotFile;
   int windowWidth = 1280;  // the window's client size [Units: pixels]

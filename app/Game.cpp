@@ -136,7 +136,6 @@ void Game::StartAutoplay() {
   driver->m_AutopilotSkill = static_cast<float>(m_Options.autopilotSkill);
   driver->m_QteByKey = m_Options.autopilotQteKey;
   driver->m_SwitchCamera = m_Options.autopilotSwitchCamera;
-  driver->m_BotsWander = m_Options.botsWander;
   if (SwitchTakesScreenshot()) driver->m_SwitchScreenshot = m_Options.screenshotFile;
   driver->onFinished = [this, driver] {
     bool reportWritten = true;

@@ -17,21 +17,21 @@
 namespace {
 namespace fs = std::filesystem;
 
-// What walks on the floor besides the player: nobody (the enemies off, the bots standing), the
-// authored enemies (two, patrolling and chasing), or the enemies and the five bots walking navmesh paths.
-enum class Crowd { Standing = 0, Enemies = 1, EnemiesAndWalkingBots = 2 };
+// Who is on the floor besides the player: the five bots working machines (walking to them, working,
+// running from enemies) without the enemies, or the floor as shipped, with the two authored enemies
+// patrolling and chasing too.
+enum class Crowd { WorkingBots = 0, AsShipped = 1 };
 const char* CrowdName(Crowd crowd) {
   switch (crowd) {
-    case Crowd::Standing: return "standing: no enemies, bots stand";
-    case Crowd::Enemies: return "2 enemies walking, bots stand";
-    case Crowd::EnemiesAndWalkingBots: return "2 enemies and 5 bots walking";
+    case Crowd::WorkingBots: return "5 working bots, no enemies";
+    case Crowd::AsShipped: return "as shipped: 5 working bots, 2 enemies";
   }
   return "";
 }
 
 // The assets a crowd plays with: the game's own, or a copy without enemies (made once).
 std::string AssetsFor(Crowd crowd) {
-  if (crowd != Crowd::Standing) return "";
+  if (crowd != Crowd::WorkingBots) return "";
   static const fs::path copy = fs::temp_directory_path() / ("lift-bench-assets-" + std::to_string(getpid()));
   static const bool made = Lift::Testing::CopyAssetsWith(LIFT_ASSETS_DIR, copy, {.enemyCount = 0});
   return made ? copy.string() : "";
@@ -39,7 +39,7 @@ std::string AssetsFor(Crowd crowd) {
 
 // Runs one autoplay process; returns the game seconds it simulated (0 on failure): its floors and what
 // lies between them (menu, loads, finish windows).
-double RunFloors(int floors, uint32_t seed, Crowd crowd = Crowd::Enemies) {
+double RunFloors(int floors, uint32_t seed, Crowd crowd = Crowd::AsShipped) {
   fs::path dir = fs::temp_directory_path() / ("lift-bench-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -59,7 +59,7 @@ double RunFloors(int floors, uint32_t seed, Crowd crowd = Crowd::Enemies) {
 }
 
 // Runs one process and adds its wall-clock and game seconds to the totals.
-void Measure(int floors, double& wall, double& simulated, Crowd crowd = Crowd::Enemies) {
+void Measure(int floors, double& wall, double& simulated, Crowd crowd = Crowd::AsShipped) {
   auto start = std::chrono::steady_clock::now();
   simulated += RunFloors(floors, 1, crowd);
   wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -116,9 +116,8 @@ void BM_AutoplayFloors(benchmark::State& state) {
   Report(state, simulated, wall, best, true, CrowdName(crowd));
 }
 BENCHMARK(BM_AutoplayFloors)
-    ->Args({10, static_cast<int>(Crowd::Standing)})
-    ->Args({10, static_cast<int>(Crowd::Enemies)})
-    ->Args({10, static_cast<int>(Crowd::EnemiesAndWalkingBots)})
+    ->Args({10, static_cast<int>(Crowd::WorkingBots)})
+    ->Args({10, static_cast<int>(Crowd::AsShipped)})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(7);
 
