@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -42,12 +43,20 @@ AppState& A() {
 // Calls one hook on every system. By index, holding a reference: a hook may add or remove systems
 // (itself included) without invalidating the walk; systems added during it join from the next hook.
 template <typename Hook>
-void ForEachSystem(Hook&& hook) {
+void ForEachSystem(Hook&& hook, FrameProfiler::Phase phase) {
   auto& systems = A().systems;
   const size_t n = systems.size();
   for (size_t i = 0; i < n && i < systems.size(); ++i) {
     std::shared_ptr<EngineSystem> keep = systems[i];
+    FrameProfiler* profiler = FrameProfiler::Installed();
+    if (!profiler) [[likely]] {
+      hook(*keep);
+      continue;
+    }
+    const auto start = std::chrono::steady_clock::now();
     hook(*keep);
+    const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    profiler->SystemCall(typeid(*keep), phase, took.count());
   }
 }
 
@@ -101,23 +110,23 @@ void Application::Tick(float unscaledDelta) {
     Time::s_FixedTime += fixedDt;
     Time::s_InFixed = true;
     Runtime::RunFixedUpdate();
-    ForEachSystem([fixedDt](EngineSystem& s) { s.FixedStep(fixedDt); });
-    ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); });
+    ForEachSystem([fixedDt](EngineSystem& s) { s.FixedStep(fixedDt); }, FrameProfiler::Phase::SystemFixedStep);
+    ForEachSystem([](EngineSystem& s) { s.AfterFixedStep(); }, FrameProfiler::Phase::SystemAfterFixedStep);
     Runtime::RunCoroutines(true);
     Time::s_InFixed = false;
   }
 
   // 3. Starts, Update, coroutines, systems, LateUpdate.
-  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); }, FrameProfiler::Phase::SystemBeginFrame);
   Runtime::RunPendingStarts();
   Runtime::RunUpdate();
   Runtime::RunCoroutines(false);
-  ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); });
+  ForEachSystem([](EngineSystem& s) { s.AfterUpdate(); }, FrameProfiler::Phase::SystemAfterUpdate);
   Runtime::RunLateUpdate();
 
   // 4. Scene loading, rendering, destroys, end of frame.
   SceneManager::UpdateOperations();
-  ForEachSystem([](EngineSystem& s) { s.Render(); });
+  ForEachSystem([](EngineSystem& s) { s.Render(); }, FrameProfiler::Phase::SystemRender);
   Runtime::RunEndOfFrameDestroys();
   if (!a.endOfFrame.empty()) {
     // Calls queued by these calls run at the end of the next frame.
@@ -125,7 +134,7 @@ void Application::Tick(float unscaledDelta) {
     for (auto& fn : a.endOfFrameRunning) fn();
     a.endOfFrameRunning.clear();
   }
-  ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+  ForEachSystem([](EngineSystem& s) { s.EndFrame(); }, FrameProfiler::Phase::SystemEndFrame);
 }
 
 void Application::Shutdown() {
@@ -134,7 +143,7 @@ void Application::Shutdown() {
   Runtime::RunApplicationQuit();
   SceneManager::UnloadAll();
   Runtime::RunEndOfFrameDestroys();
-  ForEachSystem([](EngineSystem& s) { s.Shutdown(); });
+  ForEachSystem([](EngineSystem& s) { s.Shutdown(); }, FrameProfiler::Phase::SystemShutdown);
   a.systems.clear();
   a.endOfFrame.clear();
   a.endOfFrameRunning.clear();

@@ -1,7 +1,10 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
+#include <typeinfo>
 
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -319,7 +322,19 @@ void Runtime::Walk(uint8_t bit, Fn&& call) {
     if (!(list.items[i].ticks & bit)) continue;  // also skips holes (ticks 0)
     Component* c = list.items[i].component;
     if (!c->m_Started) continue;  // Start runs before the first Update
-    call(c);
+    if (FrameProfiler* profiler = FrameProfiler::Installed()) [[unlikely]] {
+      const std::type_index type = typeid(*c);
+      const int64_t objectId = c->gameObject() ? c->gameObject()->GetInstanceID() : 0;
+      const auto start = std::chrono::steady_clock::now();
+      call(c);
+      const auto took = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+      const FrameProfiler::Phase phase = bit == kTickFixed  ? FrameProfiler::Phase::FixedUpdate
+                                         : bit == kTickLate ? FrameProfiler::Phase::LateUpdate
+                                                            : FrameProfiler::Phase::Update;
+      profiler->ComponentCall(type, objectId, phase, took.count());
+    } else {
+      call(c);
+    }
     // The hook may have unlisted it (destroyed, disabled) or the list may have grown: index again.
     if (list.items[i].component != c) continue;
     // A base hook cleared its bit; a component that overrides none of the three leaves the list.
