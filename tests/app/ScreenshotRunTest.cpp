@@ -25,7 +25,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-bool HaveXvfb() { return system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() { return system("command -v Xvfb >/dev/null 2>&1") == 0; }
 bool HaveXdotool() { return system("command -v xdotool >/dev/null 2>&1") == 0; }
 
 // The sessions below are about keys and the camera: they play the Office without its enemies, whose
@@ -36,7 +36,7 @@ std::string AssetsWithoutEnemies(const fs::path& dir) {
   return assets && Lift::Testing::CopyAssetsWith(assets, copy, {.enemyCount = 0}) ? copy.string() : "";
 }
 
-// Runs lift in a window under xvfb-run and returns the screenshot's path ("" when none was written).
+// Runs lift in a window on a virtual display of its own and returns the screenshot's path ("" when none was written).
 // "{dir}" in an argument stands for the run's own folder.
 std::string Screenshot(const std::string& name, std::vector<std::string> extra) {
   fs::path dir = fs::temp_directory_path() / ("lift-shot-" + name + "-" + std::to_string(getpid()));
@@ -45,7 +45,7 @@ std::string Screenshot(const std::string& name, std::vector<std::string> extra) 
   fs::path png = dir / "shot.png";
   for (std::string& a : extra)
     if (a.rfind("{dir}", 0) == 0) a = dir.string() + a.substr(5);
-  std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
+  std::vector<std::string> args = {LIFT_VIRTUAL_DISPLAY, "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
                                    "--data-dir", (dir / "data").string(), "--screenshot", png.string()};
   args.insert(args.end(), extra.begin(), extra.end());
   return Lift::Testing::RunProgram(std::move(args)) == 0 && fs::exists(png) ? png.string() : "";
@@ -81,7 +81,7 @@ struct Case {
 class ScreenshotRun : public testing::TestWithParam<Case> {};
 
 TEST_P(ScreenshotRun, IsTheWindowsSizeAndNotFlat) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   std::string png = Screenshot(GetParam().name, GetParam().args);
   ASSERT_FALSE(png.empty()) << "no screenshot was written";
   ExpectAPicture(png);
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Game, ScreenshotRun,
 // wins its quick-time events with the "QTE" key, presses "SwitchCamera" once that machine is done,
 // and the report says what happened; the screenshot a second after the switch is a picture.
 TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   const fs::path assetsDir = fs::temp_directory_path() / ("lift-session-assets-" + std::to_string(getpid()));
   const std::string assets = AssetsWithoutEnemies(assetsDir);
   ASSERT_FALSE(assets.empty()) << "the assets could not be copied";
@@ -126,7 +126,7 @@ TEST(ScriptedSession, PlaysAFloorByKeysAndSwitchesToFirstPerson) {
 // ALSA nor OpenAL Soft prints its own complaints (they printed ten lines before the game's one).
 // ALSA is pointed at a card that does not exist, so the run meets a missing device on any machine.
 TEST(WindowedStart, APlayerWithoutSoundSeesOneAudioLineAndNoLibraryNoise) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = fs::temp_directory_path() / ("lift-quiet-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -135,7 +135,7 @@ TEST(WindowedStart, APlayerWithoutSoundSeesOneAudioLineAndNoLibraryNoise) {
   const char* level = std::getenv("ALSOFT_LOGLEVEL");
   const std::string keptLevel = level ? level : "";
   unsetenv("ALSOFT_LOGLEVEL");  // OpenAL Soft's own default, as a player has it
-  const int code = Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
+  const int code = Lift::Testing::RunProgram({LIFT_VIRTUAL_DISPLAY, "-a", "-s", "-screen 0 1280x720x24", LIFT_EXECUTABLE,
                                               "--data-dir", (dir / "data").string(), "--frames", "3"},
                                              (dir / "log.txt").string());
   unsetenv("ALSA_CARD");
@@ -156,7 +156,7 @@ TEST(WindowedStart, APlayerWithoutSoundSeesOneAudioLineAndNoLibraryNoise) {
 // window on the screen keep the same size going into full screen and back. It drew a 1280 x 720
 // frame into a 960 x 540 window, and the second press did not give the window its size back.
 TEST(WindowedStart, FullScreenByF11AndBackKeepsThePictureFittedToTheWindow) {
-  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   fs::path dir = fs::temp_directory_path() / ("lift-f11-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -177,7 +177,7 @@ TEST(WindowedStart, FullScreenByF11AndBackKeepsThePictureFittedToTheWindow) {
       "wait $pid\n";
   setenv("LIFT", LIFT_EXECUTABLE, 1);
   setenv("DIR", dir.c_str(), 1);
-  ASSERT_EQ(Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 960x540x24", "sh", "-c", script}), 0);
+  ASSERT_EQ(Lift::Testing::RunProgram({LIFT_VIRTUAL_DISPLAY, "-a", "-s", "-screen 0 960x540x24", "sh", "-c", script}), 0);
   std::ifstream geometry(dir / "geometry.txt");
   std::vector<std::string> onScreen;
   for (std::string line; std::getline(geometry, line);) onScreen.push_back(line);
@@ -200,7 +200,7 @@ TEST(WindowedStart, FullScreenByF11AndBackKeepsThePictureFittedToTheWindow) {
 // OpenGL 3.3 and on OpenGL ES 3.0 (Mesa's, under the virtual display) are the same picture, up to
 // rounding: the shaders stay GLSL ES 3.00-clean and the renderer uses nothing ES lacks.
 TEST(WindowedStart, TheMenuAndAFloorLookTheSameOnOpenGlEs3) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!HaveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
   const fs::path assetsDir = fs::temp_directory_path() / ("lift-gles-assets-" + std::to_string(getpid()));
   const std::string assets = AssetsWithoutEnemies(assetsDir);
   ASSERT_FALSE(assets.empty());
@@ -248,7 +248,7 @@ TEST(WindowedStart, TheMenuAndAFloorLookTheSameOnOpenGlEs3) {
 // so), and the floor's report shows the camera went to first person. The autopilot plays by the QTE
 // key, which makes the report carry the camera fields, but never presses V itself.
 TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
-  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+  if (!HaveXvfb() || !HaveXdotool()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
   fs::path dir = fs::temp_directory_path() / ("lift-keys-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -276,7 +276,7 @@ TEST(ScriptedSession, TheVKeyTypedIntoTheWindowSwitchesToFirstPerson) {
       "wait $pid\n";
   setenv("LIFT", LIFT_EXECUTABLE, 1);
   setenv("DIR", dir.c_str(), 1);
-  ASSERT_EQ(Lift::Testing::RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script}), 0);
+  ASSERT_EQ(Lift::Testing::RunProgram({LIFT_VIRTUAL_DISPLAY, "-a", "-s", "-screen 0 1280x720x24", "sh", "-c", script}), 0);
   std::ifstream in(dir / "report.json");
   const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(report.is_object()) << "no report; see " << (dir / "log.txt");
