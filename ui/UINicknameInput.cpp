@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/OutsideText.h"
 #include "engine/ui/Utf8.h"
 #include "framework/FrameworkData.h"
 
@@ -41,9 +42,13 @@ void UINicknameInput::OnDisable() {
   if (Engine::InputField* field = m_InputField.Get()) field->onEndEdit.Remove({this, &UINicknameInput::OnEndEdit});
 }
 
-void UINicknameInput::OnEndEdit(std::string newName) {
+void UINicknameInput::OnEndEdit(std::string typed) {
+  // The name others see: no controls, no hidden characters, capped (markup stays plain text).
+  const std::string newName = Engine::OutsideText::Nickname(typed);
   if (!IsBlank(newName)) {
     Framework::FrameworkData::SetNickname(newName);
+    if (Engine::InputField* field = m_InputField.Get(); field && field->text() != newName)
+      field->SetTextWithoutNotify(newName);
     return;
   }
   if (Engine::InputField* field = m_InputField.Get()) field->SetText(Framework::FrameworkData::Nickname());

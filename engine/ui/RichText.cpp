@@ -6,7 +6,7 @@
 namespace Engine::RichText {
 namespace {
 
-enum class TagKind { OpenBold, CloseBold, OpenItalic, CloseItalic, OpenColor, CloseColor };
+enum class TagKind { LessThan, OpenBold, CloseBold, OpenItalic, CloseItalic, OpenColor, CloseColor };
 
 struct Tag {
   TagKind kind;
@@ -32,6 +32,7 @@ std::optional<Tag> ReadTag(std::string_view text, size_t i) {
   if (close == std::string_view::npos) return std::nullopt;
   const std::string_view body = text.substr(i + 1, close - i - 1);
   const size_t length = close - i + 1;
+  if (body == "lt") return Tag{TagKind::LessThan, length, {}};
   if (body == "b") return Tag{TagKind::OpenBold, length, {}};
   if (body == "/b") return Tag{TagKind::CloseBold, length, {}};
   if (body == "i") return Tag{TagKind::OpenItalic, length, {}};
@@ -64,6 +65,7 @@ struct Walker {
       case TagKind::CloseItalic: --italic; break;
       case TagKind::OpenColor: colors.push_back(t.color); break;
       case TagKind::CloseColor: colors.pop_back(); break;
+      case TagKind::LessThan: break;
     }
   }
 };
@@ -76,6 +78,7 @@ void Walk(std::string_view text, const Color& base, OnText&& onText, Walker& w) 
     if (text[i] == '<') {
       if (auto tag = ReadTag(text, i); tag && w.Applies(*tag)) {
         if (i > textStart) onText(text.substr(textStart, i - textStart), w);
+        if (tag->kind == TagKind::LessThan) onText(std::string_view("<"), w);
         w.Apply(*tag);
         i += tag->length;
         textStart = i;
@@ -88,6 +91,16 @@ void Walk(std::string_view text, const Color& base, OnText&& onText, Walker& w) 
 }
 
 }  // namespace
+
+std::string Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '<') out += "<lt>";
+    else out += c;
+  }
+  return out;
+}
 
 std::string StripTags(std::string_view text) {
   std::string out;

@@ -1,7 +1,8 @@
 #pragma once
 // The markup the game's texts use, kept in the string: <b>bold</b>, <i>italic</i> and
 // <color=#RRGGBB>...</color> (or #RRGGBBAA). Tags nest. Anything that is not a well-formed known tag,
-// or a closing tag with nothing open, is ordinary text and shows as written.
+// or a closing tag with nothing open, is ordinary text and shows as written. <lt> shows a '<': Escape
+// writes every '<' of outside text that way, so text placed inside markup shows exactly as typed.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct TextRun {
 };
 
 namespace RichText {
+/// `text` as markup that shows it exactly as written (every '<' becomes <lt>).
+std::string Escape(std::string_view text);
 /// The text without its tags (what is measured and what screen readers would say).
 std::string StripTags(std::string_view text);
 /// Runs in order; `baseColor` where no colour tag applies. Adjacent runs always differ in style.

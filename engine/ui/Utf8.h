@@ -1,7 +1,9 @@
 #pragma once
 // The little UTF-8 the UI needs: counting code points and cutting text at a code point boundary.
-// Bytes that are not valid UTF-8 count as one character each, so damaged text never loops or overruns.
+// Bytes that are not valid UTF-8 (stray bytes, cut sequences, overlong forms, surrogates) count as one
+// character each, so damaged text never loops or overruns.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace Engine::Utf8 {
@@ -14,5 +16,12 @@ char32_t Next(std::string_view s, size_t& i);
 size_t Length(std::string_view s);
 /// The first `count` code points.
 std::string_view Prefix(std::string_view s, size_t count);
+
+/// Appends the UTF-8 bytes of a code point (U+FFFD for surrogates and values past U+10FFFF).
+void Append(std::string& out, char32_t c);
+/// Whether every byte belongs to a well-formed sequence.
+bool IsValid(std::string_view s);
+/// The text with every byte that is not valid UTF-8 replaced by U+FFFD.
+std::string Repair(std::string_view s);
 
 }  // namespace Engine::Utf8

@@ -122,7 +122,11 @@ std::string InputField::Limited(const std::string& text) const {
 }
 
 void InputField::Show() {
-  if (Text* t = m_TextComponent.Get()) t->SetText(m_Text);
+  if (Text* t = m_TextComponent.Get()) {
+    // What was typed shows as typed: tags in it are never markup.
+    t->m_RichText = false;
+    t->SetText(m_Text);
+  }
 }
 
 void InputField::SetCharacterLimit(int limit) {

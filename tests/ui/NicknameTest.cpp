@@ -61,6 +61,9 @@ TEST_F(NicknameTest, AnEnteredNameIsStoredAndABlankOneIsRefused) {
       {"wide and no-break spaces", "\xE3\x80\x80\xC2\xA0", "Rowan"},
       {"a name with spaces around", "  Kit ", "  Kit "},
       {"a name in another script", "\xE5\xB0\x8F\xE6\x98\x8E", "\xE5\xB0\x8F\xE6\x98\x8E"},
+      {"a right-to-left override and a zero-width space", "\u202Eni\u200Bmda", "nimda"},
+      {"markup stays as typed", "<b>Kit</b>", "<b>Kit</b>"},
+      {"only controls: blank", "\u202E\u2066\x01", "<b>Kit</b>"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Field()->Submit(c.entry)) << c.what;

@@ -76,7 +76,7 @@ int LimitCharacters(ImGuiInputTextCallbackData* data) {
 
 // ---- Set-up ----
 
-ImGuiUi::ImGuiUi(const ImGuiUiSettings& settings) : m_Settings(settings) {
+ImGuiUi::ImGuiUi(const ImGuiUiSettings& settings) : m_Settings(settings), m_FontChain(settings.textFonts) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   m_Context = ImGui::CreateContext();
   ImGui::SetCurrentContext(m_Context);
@@ -107,7 +107,7 @@ ImGuiUi::ImGuiUi(const ImGuiUiSettings& settings) : m_Settings(settings) {
   m_Fonts.Build(*io.Fonts, chars, settings.fonts);
 
   if (settings.installTextMeasurer) {
-    m_Measurer = std::make_shared<UiTextMeasurer>(m_Fonts);
+    m_Measurer = std::make_shared<UiTextMeasurer>(m_Layouts);
     TextMeasure::Set(m_Measurer);
   }
   ImGui::SetCurrentContext(previous ? previous : m_Context);
@@ -130,7 +130,6 @@ ImDrawData* ImGuiUi::Frame(const PointerState& pointer, Vector2 screen, float un
   if (++m_FramesSinceRebuild >= m_Settings.rebuildInterval && m_Fonts.wantsRebuild()) {
     m_FramesSinceRebuild = 0;
     m_Fonts.Rebuild(*io.Fonts);
-    if (m_Measurer) TextMeasure::Set(m_Measurer);  // texts measure again with the new glyphs
     if (m_OnFontsRebuilt) m_OnFontsRebuilt();
   }
   if (platformNewFrame) platformNewFrame();
@@ -150,7 +149,27 @@ ImDrawData* ImGuiUi::Frame(const PointerState& pointer, Vector2 screen, float un
   m_Router.Update(pointer);
   DrawAll(screen);
   ImGui::Render();
-  return ImGui::GetDrawData();
+  ImDrawData* data = ImGui::GetDrawData();
+  if (data) ResolveGlyphs(*data);
+  m_Layouts.EndFrame();
+  return data;
+}
+
+void ImGuiUi::ResolveGlyphs(ImDrawData& data) {
+  ImTextureID texture = nullptr;
+  if (m_Textures && m_Glyphs.glyphCount() > 0) {
+    // The GPU copy follows the atlas once a frame, after every text of the frame has been drawn.
+    if (!m_GlyphTexture || m_GlyphTexture->height() != m_Glyphs.height()) {
+      m_GlyphTexture = std::make_shared<Texture2D>(m_Glyphs.width(), m_Glyphs.height(), Texture2D::Format::Alpha8);
+      m_GlyphVersion = 0;
+    }
+    if (m_GlyphVersion != m_Glyphs.version()) {
+      m_GlyphTexture->SetPixelData(m_Glyphs.pixels());
+      m_GlyphVersion = m_Glyphs.version();
+    }
+    texture = m_Textures->TextureOf(m_GlyphTexture);
+  }
+  ResolveGlyphQuads(data, texture, m_Glyphs.width(), m_Glyphs.height());
 }
 
 void ImGuiUi::PrepareFrame() {
@@ -416,9 +435,9 @@ void ImGuiUi::DrawTextGraphic(Text& text, const Quad& q, const Color& tint, floa
   for (TextRun& r : runs) r.color = Multiply(r.color, tint);
   const Vector2 lo = q.min(), hi = q.max();
   const float wrap = text.m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.0f, hi.x - lo.x) : 0.0f;
-  const UiTextLayout layout = UiTextLayout::Make(std::move(runs), m_Fonts, px, wrap, text.m_LineSpacing);
+  const UiTextLayout& layout = m_Layouts.Get(runs, px, wrap, text.m_LineSpacing);
   const auto placed = layout.Place(lo, hi, text.alignment(), text.m_VerticalOverflow == VerticalWrapMode::Truncate);
-  DrawText(*m_DrawList, m_Fonts, layout, placed, groupAlpha);
+  DrawText(*m_DrawList, m_Glyphs, layout, placed, groupAlpha);
 }
 
 // ---- Input fields ----
@@ -536,13 +555,13 @@ void ImGuiUi::DrawTouchControls() {
     m_DrawList->AddCircleFilled(at(c), r, IM_COL32(255, 255, 255, held ? 140 : 55), 40);
     m_DrawList->AddCircle(at(c), r, IM_COL32(255, 255, 255, 150), 40, 2);
     if (b.label.empty()) continue;
-    ImFont* font = m_Fonts.Get(true, r * 0.5f);
-    if (!font) continue;
     const float size = r * 0.5f;
-    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, b.label.c_str());
+    const std::vector<TextRun> runs{TextRun{b.label, Color(1, 1, 1, 230.0f / 255.0f), true, false}};
+    const UiTextLayout& layout = m_Layouts.Get(runs, size, 0, 1);
     const ImVec2 p = at(c);
-    m_DrawList->AddText(font, size, ImVec2(p.x - extent.x * 0.5f, p.y - extent.y * 0.5f), IM_COL32(255, 255, 255, 230),
-                        b.label.c_str());
+    const Vector2 half = layout.extent * 0.5f;
+    const auto placed = layout.Place({p.x - half.x, p.y - half.y}, {p.x + half.x, p.y + half.y}, TextAnchor::MiddleCenter, false);
+    DrawText(*m_DrawList, m_Glyphs, layout, placed, 1);
   }
 }
 

@@ -9,7 +9,8 @@
 //   Image     its sprite (a GPU texture from UiTextureSource) or its colour; Simple, Sliced (the
 //             sprite's border kept unstretched), Filled (horizontal, vertical, radial 90/180/360);
 //             Tiled draws as Simple.
-//   Text      rich-text runs (UiText.h), aligned and wrapped in its rectangle.
+//   Text      rich-text runs shaped and laid out (UiText.h), aligned and wrapped in its rectangle,
+//             drawn from the glyph atlas.
 //   Selectable its target graphic tinted by state: highlighted 0.96, pressed 0.78, disabled 0.78 at
 //             half alpha. A Toggle's m_Graphic shows only while it is on.
 //   InputField while it has the keyboard, an ImGui InputText over its text (typing, caret, selection,
@@ -36,6 +37,10 @@
 #include "engine/ui/WorldCanvas.h"
 #include "engine/ui/imgui/UiFonts.h"
 #include "engine/ui/imgui/UiPointerRouter.h"
+#include "engine/ui/imgui/UiText.h"
+#include "engine/ui/text/FontChain.h"
+#include "engine/ui/text/GlyphAtlas.h"
+#include "engine/ui/text/TextShaper.h"
 
 namespace Engine {
 
@@ -63,6 +68,9 @@ class UiTextureSource {
 };
 
 struct ImGuiUiSettings {
+  /// The faces texts are shaped and drawn with.
+  FontChainSettings textFonts;
+  /// ImGui's own atlas: only the text field being edited draws with it.
   UiFontSettings fonts;
   /// Adds the characters of the assets' strings to the atlas.
   bool scanAssetsForGlyphs = true;
@@ -83,6 +91,10 @@ class ImGuiUi {
 
   ImGuiContext* context() const { return m_Context; }
   UiFonts& fonts() { return m_Fonts; }
+  FontChain& fontChain() { return m_FontChain; }
+  TextShaper& shaper() { return m_Shaper; }
+  GlyphAtlas& glyphs() { return m_Glyphs; }
+  UiTextLayoutCache& layouts() { return m_Layouts; }
   const UiPointerRouter& router() const { return m_Router; }
   void SetTextures(UiTextureSource* textures) { m_Textures = textures; }
   void SetTouchControls(std::shared_ptr<TouchControls> touch) { m_Touch = std::move(touch); }
@@ -119,10 +131,18 @@ class ImGuiUi {
   void DrawInputField(InputField& field);
   void DrawSlider(const Slider& slider);
   void DrawTouchControls();
+  void ResolveGlyphs(ImDrawData& data);
   std::shared_ptr<Sprite> SpriteOf(const std::string& path);
 
   ImGuiContext* m_Context = nullptr;
   ImGuiUiSettings m_Settings;
+  // Text: faces open on the first text drawn; glyphs are rasterised as they are first drawn.
+  FontChain m_FontChain;
+  TextShaper m_Shaper{m_FontChain};
+  GlyphAtlas m_Glyphs{m_FontChain};
+  UiTextLayoutCache m_Layouts{m_Shaper};
+  std::shared_ptr<Texture2D> m_GlyphTexture;
+  uint64_t m_GlyphVersion = 0;
   UiFonts m_Fonts;
   UiPointerRouter m_Router;
   UiTextureSource* m_Textures = nullptr;

@@ -1,5 +1,5 @@
-// The UI's fonts and text as ImGui draws them: glyph ranges from the game's strings, the atlas with its
-// fallbacks and rebuilds, markup runs laid out into lines and drawn with the right face and colour.
+// ImGui's own font atlas (what the text field being edited draws with): glyph ranges from the game's
+// strings, the atlas with its fallbacks and rebuilds.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -12,7 +12,6 @@
 #include "engine/data/AssetIO.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/imgui/UiFonts.h"
-#include "engine/ui/imgui/UiText.h"
 
 namespace Engine::Testing {
 namespace {
@@ -122,69 +121,6 @@ TEST_F(UiFontsTest, AtlasHoldsBothStylesAtEachSizeWithFallbacksAndGrowsOnRequest
   EXPECT_TRUE(fonts.Get(true, 40)->FindGlyphNoFallback(u'Ж'));  // what was there stays
   fonts.Want(U'\uE000');
   EXPECT_FALSE(fonts.wantsRebuild());
-}
-
-TEST_F(UiFontsTest, MarkupRunsLayOutWithTheirFaceColourAndWraps) {
-  ASSERT_TRUE(fonts.Build(atlas, {}, {}));
-  const Color base(1, 1, 1, 1);
-  auto layout = UiTextLayout::Make(RichText::Parse("Press <b>E</b> to <color=#FF0000>fix</color> <wave>", base),
-                                   fonts, 20, 0, 1);
-  ASSERT_EQ(layout.lines.size(), 1u);
-  struct Piece {
-    std::string text;
-    bool bold;
-    Color color;
-  };
-  std::vector<Piece> pieces;
-  for (const UiTextPiece& p : layout.lines[0].pieces) {
-    const TextRun& r = layout.runs[p.run];
-    pieces.push_back({r.text.substr(p.begin, p.end - p.begin), r.bold, r.color});
-  }
-  ASSERT_EQ(pieces.size(), 5u);
-  EXPECT_EQ(pieces[0].text, "Press ");
-  EXPECT_EQ(pieces[1].text, "E");
-  EXPECT_TRUE(pieces[1].bold);
-  EXPECT_EQ(pieces[3].text, "fix");
-  EXPECT_EQ(pieces[3].color, Color(1, 0, 0, 1));
-  EXPECT_EQ(pieces[4].text, " <wave>");  // not a tag the game knows: shown as written
-  EXPECT_FALSE(pieces[4].bold);
-  // Pieces follow each other; the bold E is measured with the bold face.
-  for (size_t i = 1; i < layout.lines[0].pieces.size(); ++i) {
-    const auto& a = layout.lines[0].pieces[i - 1];
-    EXPECT_NEAR(layout.lines[0].pieces[i].x, a.x + a.width, 1e-3f);
-  }
-  const ImFont* bold = fonts.Get(true, 20);
-  EXPECT_NEAR(layout.lines[0].pieces[1].width, bold->GetCharAdvance(u'E') * 20 / bold->FontSize, 1e-3f);
-
-  // Wrapping at 1.5 x the width of "alpha": one word per line, the spaces gone at the breaks; a word
-  // longer than the line breaks between its characters.
-  const float word = UiTextLayout::Make({TextRun{"alpha", base}}, fonts, 20, 0, 1).extent.x;
-  auto wrapped = UiTextLayout::Make({TextRun{"alpha beta gamma", base}}, fonts, 20, word * 1.5f, 1.25f);
-  ASSERT_EQ(wrapped.lines.size(), 3u);
-  EXPECT_NEAR(wrapped.lines[0].width, word, 1e-3f);
-  EXPECT_FLOAT_EQ(wrapped.extent.y, 3 * 20 * 1.25f);
-  auto broken = UiTextLayout::Make({TextRun{"alphaalphaalpha", base}}, fonts, 20, word * 1.5f, 1);
-  EXPECT_EQ(broken.lines.size(), 3u);
-  for (const auto& line : broken.lines) EXPECT_LE(line.width, word * 1.5f + 1e-3f);
-
-  // Placed in a 300 x 100 box: centred lines sit around the box's middle.
-  auto placed = wrapped.Place({0, 0}, {300, 100}, TextAnchor::MiddleCenter, false);
-  ASSERT_EQ(placed.size(), 3u);
-  EXPECT_NEAR(placed[0].origin.x, (300 - wrapped.lines[0].width) / 2, 1e-3f);
-  EXPECT_NEAR(placed[0].origin.y, (100 - 75) / 2.0f, 1e-3f);
-  // Truncated to a box two lines tall.
-  EXPECT_EQ(wrapped.Place({0, 0}, {300, 50}, TextAnchor::UpperLeft, true).size(), 2u);
-  EXPECT_EQ(wrapped.Place({0, 0}, {300, 5}, TextAnchor::UpperLeft, true).size(), 1u);  // the first always shows
-}
-
-TEST_F(UiFontsTest, TheMeasurerAgreesWithTheLayoutAndTheDrawnGlyphs) {
-  ASSERT_TRUE(fonts.Build(atlas, {}, {}));
-  UiTextMeasurer measurer(fonts);
-  const Vector2 size = measurer.Measure("Start game", 32, true, 0, 1);
-  const ImFont* bold = fonts.Get(true, 32);
-  EXPECT_NEAR(size.x, bold->CalcTextSizeA(32, FLT_MAX, 0, "Start game").x, 0.01f);
-  EXPECT_FLOAT_EQ(size.y, 32);
-  EXPECT_EQ(measurer.Measure("", 32, false, 0, 1), Vector2(0, 0));
 }
 
 }  // namespace
