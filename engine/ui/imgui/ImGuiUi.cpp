@@ -429,12 +429,19 @@ void ImGuiUi::DrawImage(Image& image, const Quad& quadIn, const Color& color) {
 
 void ImGuiUi::DrawTextGraphic(Text& text, const Quad& q, const Color& tint, float groupAlpha) {
   if (text.text().empty()) return;
-  const float px = static_cast<float>(text.fontSize()) * PixelScale(*text.rectTransform(), q);
+  float px = static_cast<float>(text.fontSize()) * PixelScale(*text.rectTransform(), q);
   if (px < 1) return;
   std::vector<TextRun> runs = text.runs();
   for (TextRun& r : runs) r.color = Multiply(r.color, tint);
   const Vector2 lo = q.min(), hi = q.max();
-  const float wrap = text.m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.0f, hi.x - lo.x) : 0.0f;
+  float wrap = text.m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1.0f, hi.x - lo.x) : 0.0f;
+  if (m_WorldCanvas) {
+    // A world canvas changes size with every step of the camera: shaping and glyphs are kept per whole
+    // pixel size (the wrap width follows, so lines break where they did).
+    const float whole = std::max(1.0f, std::round(px));
+    wrap *= whole / px;
+    px = whole;
+  }
   const UiTextLayout& layout = m_Layouts.Get(runs, px, wrap, text.m_LineSpacing);
   const auto placed = layout.Place(lo, hi, text.alignment(), text.m_VerticalOverflow == VerticalWrapMode::Truncate);
   DrawText(*m_DrawList, m_Glyphs, layout, placed, groupAlpha);

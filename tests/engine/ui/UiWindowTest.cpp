@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/OutsideText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -317,6 +318,65 @@ TEST_F(UiWindowTest, FocusPausesTheAudioCommitsTheStoreAndClosingTheWindowQuits)
 }
 
 // A menu like the game's, for a person to look at (the PNG's path is printed), with a few checks.
+TEST_F(UiWindowTest, TextInEveryScriptIsShapedAndDrawnWhereItWasMeasured) {
+  Panel("Background", canvas, {0, 0}, {1920, 1080}, Color(0.09f, 0.11f, 0.16f, 1))->SetRaycastTarget(false);
+  struct Row {
+    const char* language;
+    const char* text;
+    TextAnchor align;
+  };
+  const Row rows[] = {
+      {"Arabic", "مرحبا بك في اللعبة، هيا نلعب معا", TextAnchor::MiddleRight},
+      {"Thai", "สวัสดีครับ เล่นด้วยกันไหม", TextAnchor::MiddleLeft},
+      {"Japanese", "こんにちは、一緒に遊ぼう", TextAnchor::MiddleLeft},
+      {"Korean", "안녕하세요 같이 놀아요", TextAnchor::MiddleLeft},
+      {"Chinese", "你好，我们一起玩吧", TextAnchor::MiddleLeft},
+      {"Russian", "Привет, как дела? Поехали!", TextAnchor::MiddleLeft},
+  };
+  const float rowHeight = 140, top = 1040, textLeft = 520, textWidth = 1340;
+  std::vector<Text*> texts;
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const float y = top - rowHeight * static_cast<float>(i + 1);
+    Label(Place("Language", canvas, {60, y}, {420, rowHeight}), rows[i].language, 54, true, TextAnchor::MiddleLeft,
+          Color(1, 0.84f, 0.29f, 1));
+    texts.push_back(Label(Place("Line", canvas, {textLeft, y}, {textWidth, rowHeight}), rows[i].text, 72, false, rows[i].align));
+  }
+  // A hostile name below them, cleaned and shown as plain text: its tags show, nothing turns red, and
+  // the override it carried cannot turn the rest of the line around.
+  Text* hostile = Label(Place("Hostile", canvas, {60, 40}, {1800, 120}),
+                        OutsideText::Nickname("<color=#FF0000>Adm\u202Enib</color>"), 60, false, TextAnchor::MiddleLeft);
+  hostile->m_RichText = false;
+
+  const Picture pic = Shoot("ui_scripts.png");
+  ASSERT_EQ(pic.width, 640);
+  const float scale = 640.0f / 1920.0f;
+  auto bright = [](Vector3 c) { return c.x > 0.6f && c.y > 0.6f && c.z > 0.6f; };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    // Ink columns of the line, in pixels.
+    const float y0 = (top - rowHeight * static_cast<float>(i + 1)) * scale;
+    int first = -1, last = -1;
+    for (int x = static_cast<int>(textLeft * scale); x < static_cast<int>((textLeft + textWidth) * scale); ++x) {
+      if (pic.Count({static_cast<float>(x), y0}, {1, rowHeight * scale}, bright) > 0) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    ASSERT_GE(first, 0) << rows[i].language << ": nothing drawn";
+    // The ink spans what the layout measured (the measurer is the renderer's shaper), less the space
+    // the first and last glyphs leave beside their ink (wide for CJK punctuation).
+    const float measured = texts[i]->preferredWidth() * scale;
+    const float ink = static_cast<float>(last - first + 1);
+    EXPECT_LE(ink, measured + 2) << rows[i].language;
+    EXPECT_GE(ink, measured * 0.95f - 2) << rows[i].language;
+    if (rows[i].align == TextAnchor::MiddleRight)
+      EXPECT_NEAR(static_cast<float>(last + 1), (textLeft + textWidth) * scale, 4.0f) << rows[i].language;
+    else EXPECT_NEAR(static_cast<float>(first), textLeft * scale, 4.0f) << rows[i].language;
+  }
+  EXPECT_EQ(hostile->text(), "<color=#FF0000>Admnib</c");
+  EXPECT_GT(pic.Count({20, 13}, {600, 40}, bright), 100);
+  EXPECT_EQ(pic.Count({20, 13}, {600, 40}, [](Vector3 c) { return c.x > 0.5f && c.y < 0.3f && c.z < 0.3f; }), 0);
+}
+
 TEST_F(UiWindowTest, AMenuCanvas) {
   // Behind everything; it takes no hits, so touches on it reach the touch controls.
   Panel("Background", canvas, {0, 0}, {1920, 1080}, Color(0.09f, 0.11f, 0.16f, 1))->SetRaycastTarget(false);
