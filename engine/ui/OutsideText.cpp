@@ -75,6 +75,8 @@ std::string Clean(std::string_view text, size_t limit) {
   return out;
 }
 
+std::string Isolate(std::string_view cleaned) { return "\u2068" + std::string(cleaned) + "\u2069"; }
+
 std::string Nickname(std::string_view text) { return Clean(text, kNicknameLimit); }
 std::string ChatLine(std::string_view text) { return Clean(text, kChatLineLimit); }
 

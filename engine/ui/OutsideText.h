@@ -17,6 +17,7 @@
 // - the result is capped at a number of characters (code points; a character's combining marks do not
 //   count), never leaving a joiner or a mark without its character.
 //
+// Clean removes isolates from outside text; Isolate adds the game's own around a cleaned piece.
 // Markup is not touched here: outside text is shown through a Text with rich text off, or placed
 // inside markup with RichText::Escape, so tags in it show as written.
 #include <cstddef>
@@ -38,6 +39,11 @@ std::string Clean(std::string_view text, size_t limit);
 std::string Nickname(std::string_view text);
 /// A chat line: Clean(text, kChatLineLimit).
 std::string ChatLine(std::string_view text);
+
+/// Cleaned outside text wrapped in a first-strong isolate (U+2068 ... U+2069) for placing beside other
+/// text on one line: an Arabic name before a Latin message (or the reverse) keeps each on its own side
+/// of the boundary, and neither decides the direction of the line around it.
+std::string Isolate(std::string_view cleaned);
 
 /// Whether Clean removes the character wherever it stands.
 bool IsRemoved(char32_t c);

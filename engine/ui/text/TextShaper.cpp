@@ -33,8 +33,13 @@ bool TextShaper::FollowsNeighbour(char32_t c) {
 }
 
 TextDirection TextShaper::ParagraphDirection(std::string_view utf8) {
+  int isolates = 0;  // what an isolate holds does not decide the paragraph's direction
   for (size_t i = 0; i < utf8.size();) {
-    const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(Utf8::Next(utf8, i)));
+    const char32_t c = Utf8::Next(utf8, i);
+    if (c >= 0x2066 && c <= 0x2068) ++isolates;
+    else if (c == 0x2069 && isolates > 0) --isolates;
+    if (isolates > 0) continue;
+    const FriBidiCharType t = fribidi_get_bidi_type(static_cast<FriBidiChar>(c));
     if (FRIBIDI_IS_LETTER(t) || t == FRIBIDI_TYPE_AN) {
       if (FRIBIDI_IS_RTL(t)) return TextDirection::RightToLeft;
       if (FRIBIDI_IS_STRONG(t)) return TextDirection::LeftToRight;

@@ -45,8 +45,8 @@ class TextShaper {
 
   /// The em size a font size is shaped at [Units: 1/64 pixel, at least 1 pixel].
   long EmSize(float fontSize);
-  /// The paragraph direction FriBidi gives the text (from its first strong character; left to right
-  /// when it has none).
+  /// The paragraph direction FriBidi gives the text (from its first strong character outside
+  /// isolates; left to right when it has none).
   static TextDirection ParagraphDirection(std::string_view utf8);
   /// The CJK region a text reads as: Korean with Hangul in it, Japanese with kana, else Chinese.
   static CjkRegion RegionOf(std::string_view utf8);

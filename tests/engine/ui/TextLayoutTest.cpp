@@ -9,7 +9,9 @@
 
 #include <imgui_internal.h>  // ImDrawListSharedData: a draw list outside a frame
 
+#include "engine/ui/OutsideText.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/Utf8.h"
 #include "engine/ui/imgui/UiText.h"
 #include "engine/ui/text/FontChain.h"
 #include "engine/ui/text/GlyphAtlas.h"
@@ -257,6 +259,79 @@ TEST_F(ShapedTextTest, DrawnGlyphQuadsTakeTheAtlasTextureAndItsCoordinates) {
   const ImDrawVert& bottomLeft = dl.VtxBuffer[dl.VtxBuffer.Size - 1];
   EXPECT_GT(topLeft.pos.x, bottomLeft.pos.x);
   ImGui::DestroyContext(ctx);
+}
+
+// Hostile names and lines, cleaned and laid out the way a chat line shows them: "name: message", each
+// outside piece isolated and escaped inside the game's own markup, then a second message below.
+TEST_F(ShapedTextTest, HostileNamesAndLinesStayInertAndInsideTheirOwnPlace) {
+  std::string longLine(10000, 'w');
+  std::string longWords;
+  for (int i = 0; i < 2000; ++i) longWords += "word ";
+  std::string zalgo = "Z";
+  for (int i = 0; i < 60; ++i) zalgo += "\u0301\u0316";
+  struct Case {
+    const char* what;
+    std::string name, line;
+  };
+  const Case cases[] = {
+      {"markup", "<color=#FF0000>Admin</color>", "<b>bold</b> <size=300>big</size> <i>x"},
+      {"nested and unclosed tags", "<b><i><color=#00FF00>", "<color=#FF0000><b>never closed <lt> </b></i></color></color>"},
+      {"a broken tag", "<color=#FF00", "<<<>>> </ > <b"},
+      {"right-to-left override in the name", "\u202Eevil", "hello"},
+      {"override and isolates in the line", "Zed", "\u2067abc\u202Edef\u2069\u202C ghi"},
+      {"an Arabic name before a Latin line", "مرحبا", "hello there"},
+      {"zero-width characters", "\u200BA\u200Bd\u2060m\uFEFFin\u200D", "in\u200Bvisible \u200E\u200F"},
+      {"a 10,000-character line", "Long", longLine},
+      {"a 10,000-character line of words", "Words", longWords},
+      {"invalid UTF-8", std::string("\xFF\xFEname\xC0\xBC", 8), std::string("bad \xE2\x82 \xED\xA0\x80 end", 14)},
+      {"emoji sequences", "👨\u200D👩\u200D👧\u200D👦", "👍🏽 🇯🇵 🏳️\u200D🌈 ❤️ 1️⃣"},
+      {"stacked marks", zalgo, zalgo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = OutsideText::Nickname(c.name), line = OutsideText::ChatLine(c.line);
+    EXPECT_TRUE(Utf8::IsValid(name) && Utf8::IsValid(line));
+    EXPECT_LE(Utf8::Length(name), OutsideText::kNicknameLimit + 2 * OutsideText::kMarksPerCharacter);
+    for (const std::string* s : {&name, &line})
+      for (size_t i = 0; i < s->size();) {
+        const char32_t ch = Utf8::Next(*s, i);
+        EXPECT_FALSE(OutsideText::IsRemoved(ch)) << "U+" << std::hex << static_cast<uint32_t>(ch);
+      }
+    const std::string markup = "<color=#FFD24A>" + RichText::Escape(OutsideText::Isolate(name)) + "</color>: " +
+                               RichText::Escape(OutsideText::Isolate(line)) + "\nnext message";
+    const UiTextLayout L = Lay(markup, 20, 400);
+    ASSERT_GE(L.lines.size(), 2u);
+    // Nothing interpreted: the shown text is exactly the pieces, and only the name is gold.
+    const std::string shown = "\u2068" + name + "\u2069: \u2068" + line + "\u2069\nnext message";
+    EXPECT_EQ(L.text, shown);
+    const size_t colon = L.text.find("\u2069: ") + 3;  // the ':' after the name's isolate
+    for (const UiTextLine& l : L.lines)
+      for (const UiGlyph& g : l.glyphs) {
+        EXPECT_EQ(L.runs[g.run].color == Color(1, 0xD2 / 255.0f, 0x4A / 255.0f, 1), g.cluster < colon);
+        EXPECT_FALSE(L.runs[g.run].bold);
+      }
+    // The first line reads name, then ':', then the message, left to right: the name's glyphs all lie
+    // left of the ':' and the message's right of it, whatever direction either has.
+    const UiTextLine& first = L.lines[0];
+    float colonX = -1;
+    for (const UiGlyph& g : first.glyphs)
+      if (g.cluster == colon) colonX = g.x;
+    ASSERT_GE(colonX, 0);
+    for (const UiGlyph& g : first.glyphs) {
+      if (g.cluster < colon) EXPECT_LE(g.x, colonX) << g.cluster;
+      if (g.cluster > colon) EXPECT_GT(g.x, colonX) << g.cluster;
+    }
+    // The message below is its own paragraph: in order, untouched by what came before.
+    const UiTextLine& last = L.lines.back();
+    EXPECT_EQ(L.LineText(L.lines.size() - 1), "next message");
+    for (size_t i = 1; i < last.glyphs.size(); ++i) EXPECT_GT(last.glyphs[i].cluster, last.glyphs[i - 1].cluster);
+    EXPECT_EQ(last.direction, TextDirection::LeftToRight);
+  }
+  // Raw, uncleaned input straight into the layout (a text set by mistake) never crashes either.
+  for (const Case& c : cases) {
+    const UiTextLayout raw = Lay(c.name + "\n" + c.line, 20, 300);
+    EXPECT_FALSE(raw.lines.empty()) << c.what;
+  }
 }
 
 }  // namespace
