@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -135,6 +136,17 @@ class WindowTest : public ::testing::Test {
     eye->transform()->LookAt({0, 0.3f, 0.8f});
     m_Camera = eye->AddComponent<Camera>();
   }
+  // SDL takes a new window size at once, but the X server resizes the window (and with it the frame
+  // the driver draws into) a little later: until then only the old size's corner of a grown window is
+  // drawn, which a loaded machine shows. A few frames with a short real pause let the server catch up.
+  void Resize(int width, int height) {
+    Screen::SetResolution(width, height);
+    for (int i = 0; i < 5; ++i) {
+      m_World->Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
   Picture Shoot(const std::string& name, int frames = 2) {
     const std::string path = ::testing::TempDir() + name;
     std::filesystem::remove(path);
@@ -239,8 +251,7 @@ TEST_F(WindowTest, LabelsAndTheScreenFollowAResizedWindow) {
   label->SetFontSize(60);
   label->SetAnchor(TextAnchor::MiddleCenter);
   label->SetColor(Color(1, 1, 0));
-  Screen::SetResolution(400, 240);
-  m_World->Step(1);
+  Resize(400, 240);
   ASSERT_EQ(m_Window->width(), 400);
   ASSERT_EQ(Screen::width(), 400);
   Picture pic = Shoot("render_label.png");
@@ -381,8 +392,7 @@ TEST_F(WindowTest, AShadowEdgeOnTheFloorIsStraightNotASawtooth) {
   eye->transform()->SetPosition({3.5f, 2.6f, -4.5f});
   eye->transform()->LookAt({3.0f, 0, 0});
   m_Camera = eye->AddComponent<Camera>();
-  Screen::SetResolution(640, 360);
-  m_World->Step(1);
+  Resize(640, 360);
   ASSERT_EQ(m_Window->width(), 640);
 
   m_Sun->SetShadows(Light::LightShadows::Soft);
