@@ -13,6 +13,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/settings/StoredSettings.h"
+#include "app/CommandLine.h"
 #include "framework/StoredKeys.h"
 #include "social/NicknameDatabase.h"
 #include "tests/social/SocialTestWorld.h"
@@ -241,6 +242,32 @@ TEST_F(NicknameDatabaseTest, ABlockIsOnDiskAtOnceAndSurvivesARestart) {
   EXPECT_EQ(NicknameDatabase::BannedNicknames(), std::vector<std::string>{"MidnightWolf"});
   Engine::StoredSettings::Close();
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace SocialTest
+
+namespace SocialTest {
+namespace {
+
+TEST(LanguageOptionTest, TakesALanguageNameOrALocale) {
+  struct Case {
+    const char* given;
+    const char* language;  // "" refused
+  };
+  for (const Case& c : std::vector<Case>{{"Russian", "Russian"},
+                                         {"russian", "Russian"},
+                                         {"THAI", "Thai"},
+                                         {"ru", "Russian"},
+                                         {"ru_RU.UTF-8", "Russian"},
+                                         {"pt_BR", "Portuguese"},
+                                         {"zh_TW", "ChineseTraditional"},
+                                         {"Chinese", "Chinese"},
+                                         {"Klingon", ""},
+                                         {"C", ""},
+                                         {"Unknown", ""},
+                                         {"", ""}})
+    EXPECT_EQ(Lift::LanguageOptionName(c.given), c.language) << c.given;
 }
 
 }  // namespace
