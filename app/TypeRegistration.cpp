@@ -25,6 +25,7 @@
 #include "framework/FrameworkTypes.h"
 #include "lift/LiftTypes.h"
 #include "monetization/MonetizationTypes.h"
+#include "social/FakeChatTypes.h"
 #include "social/SocialTypes.h"
 #include "engine/platform/PlatformTypes.h"
 #include "toolkit/ToolkitTypes.h"
@@ -54,6 +55,7 @@ void RegisterAllTypes() {
   RegisterLiftTypes();
   RegisterAiTypes();
   RegisterSocialTypes();
+  RegisterFakeChatTypes();
   RegisterUiGameTypes();
   RegisterMonetizationTypes();
 }

@@ -66,7 +66,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   /// Null until the shop window is part of the game.
   Shop::UIShopWindow* ShopWindow() const { return m_ShopWindow.Get(); }
   UICoins* CoinsUI() const { return m_CoinsUI.Get(); }
-  /// Null until the simulated chat is part of the game.
+  /// The bots' fake chat (the start scene's "Chat" object).
   Framework::Chatting::FakeChat* FakeChat() const { return m_FakeChat.Get(); }
   /// Null until the chat window is part of the game.
   Chatting::UIChat* ChatUI() const { return m_ChatUI.Get(); }
@@ -94,7 +94,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   /// Optional (the shop joins later): not read from data yet, null.
   Engine::Ref<Shop::UIShopWindow> m_ShopWindow;
   Engine::Ref<UICoins> m_CoinsUI;
-  /// Optional (the simulated chat joins later): not read from data yet, null.
+  /// The bots' fake chat. Set in the editor.
   Engine::Ref<Framework::Chatting::FakeChat> m_FakeChat;
   /// Optional (the chat window joins later): not read from data yet, null.
   Engine::Ref<Chatting::UIChat> m_ChatUI;

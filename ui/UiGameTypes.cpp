@@ -34,6 +34,7 @@
 #include "ui/UIPauseWindow.h"
 #include "ui/UIMenuWindow.h"
 #include "ui/UINicknameInput.h"
+#include "social/FakeChat.h"
 #include "ui/UIPowerUpButton.h"
 #include "ui/UIPowerUpTimer.h"
 #include "ui/UIStaminaBar.h"
@@ -57,6 +58,7 @@ void RegisterUiGameTypes() {
       .Field("m_LoadScreen", &UIManager::m_LoadScreen)
       .Field("m_MenuWindow", &UIManager::m_MenuWindow)
       .Field("m_CoinsUI", &UIManager::m_CoinsUI)
+      .Field("m_FakeChat", &UIManager::m_FakeChat)
       .Field("m_PauseWindow", &UIManager::m_PauseWindow);
   TypeRegistry::Register<UIWindowManager>("Framework.UI.UIWindowManager");
   TypeRegistry::Register<UIBaseWindow>("Framework.UI.UIBaseWindow")

@@ -28,6 +28,8 @@
 #include "ui/UIGiftListPopup.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenuWindow.h"
+#include "social/Chat.h"
+#include "social/FakeChat.h"
 #include "ui/UINicknameInput.h"
 #include "ui/UIStartButton.h"
 #include "ui/UIWindowManager.h"
@@ -63,7 +65,9 @@ TEST_F(SceneTest, EachManagerExistsOnceAndTheSharedInstancesAreTheScenesOwn) {
   EXPECT_EQ(ui->CoinsUI(), FindComponent<UICoins>("UI/MenuUI/Coins"));
   EXPECT_EQ(ui->ShopWindow(), nullptr);
   EXPECT_EQ(ui->ChatUI(), nullptr);
-  EXPECT_EQ(ui->FakeChat(), nullptr);
+  EXPECT_EQ(ui->FakeChat(), FindComponent<Framework::Chatting::FakeChat>("Chat"));
+  ASSERT_NE(ui->FakeChat(), nullptr);
+  EXPECT_EQ(ui->FakeChat()->m_Chat.Get(), FindComponent<Framework::Chatting::GlobalChat>("Chat"));
 }
 
 TEST_F(SceneTest, TheButtonsAndFieldsAreWhereTheAutopilotPressesThem) {
