@@ -35,7 +35,10 @@ void FakeChat::OnDestroy() {
   if (IFakeChat::Current() == this) IFakeChat::SetCurrent(nullptr);
 }
 
-void FakeChat::OnEnable() { StartCoroutine(TypingLoop()); }
+void FakeChat::OnEnable() { m_TypingLoop = StartCoroutine(TypingLoop()); }
+
+// A disabled component keeps its routines; without this, enabling it again would run two loops.
+void FakeChat::OnDisable() { StopCoroutine(m_TypingLoop); }
 
 Engine::Coroutine FakeChat::TypingLoop() {
   for (;;) {

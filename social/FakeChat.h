@@ -32,6 +32,7 @@ class FakeChat : public Engine::Component, public Framework::AI::IFakeChat {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void OnDestroy() override;
 
@@ -45,6 +46,8 @@ class FakeChat : public Engine::Component, public Framework::AI::IFakeChat {
 
  private:
   Engine::Coroutine TypingLoop();
+
+  Engine::CoroutineHandle m_TypingLoop;
 };
 
 }  // namespace Framework::Chatting
