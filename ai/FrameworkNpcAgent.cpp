@@ -92,10 +92,11 @@ void FrameworkNpcAgent::Initialize() {
   // The recovery and the chat behaviours get the match's mode too: without it their update gate is
   // shut, and a stuck bot would neither jump nor walk out of its corner. They go first, so the mode's
   // steering still belongs to the walking behaviour listed last.
+  // A bot the fake chat made type before its start keeps typing until the first behaviour starts.
   for (BaseAI* ai : {static_cast<BaseAI*>(m_AntiStackAI.Get()), static_cast<BaseAI*>(m_ChattingAI.Get())})
-    if (ai && ai != m_CurrentAI.Get()) {
+    if (ai) {
       ai->Initialize(this, m_Mode.Get());
-      ai->SetEnabled(false);
+      if (ai != m_CurrentAI.Get()) ai->SetEnabled(false);
     }
   for (const AITypeData& row : m_AITypes)
     if (BaseAI* ai = row.AI()) {

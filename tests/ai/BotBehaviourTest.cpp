@@ -338,13 +338,21 @@ class PostedMessages : public Framework::AI::IFakeChat {
 
 TEST_F(BotTest, ChattingBotStandsWhileTypingAndPostsWhenItStops) {
   LiftNpcAgent* agent = OneBot(false);
-  ASSERT_TRUE(WaitInitialized(agent));
   PostedMessages chat;
   Engine::SceneObject* chatObject = Engine::SceneObject::Create("Chat");
   Framework::AI::IFakeChat::SetCurrent(&chat, chatObject);
   auto* sender = agent->GetComponent<Framework::Character::FrameworkCharacter>();
   Framework::AI::ChattingAI* chatting = agent->ChattingAI();
   ASSERT_NE(chatting, nullptr) << "the bot template carries the chat behaviour";
+
+  // Made to type before its start delay is over: the first behaviour ends the typing with a message.
+  agent->SetAIType(chatting);
+  ASSERT_TRUE(WaitInitialized(agent));
+  ASSERT_EQ(chat.senders.size(), 1u);
+  EXPECT_EQ(chat.senders[0], sender) << "in the bot's own name";
+  EXPECT_NE(agent->CurrentAI(), chatting);
+  EXPECT_FALSE(chatting->enabled());
+  chat.senders.clear();
 
   StepSeconds(1);  // walking towards its machine
   agent->SetAIType(chatting);
