@@ -11,8 +11,9 @@
 #include "engine/data/Asset.h"
 
 namespace Engine {
+class Sprite;
 class Template;
-}
+}  // namespace Engine
 
 namespace Framework::Skins {
 
@@ -23,9 +24,13 @@ class SkinData : public Engine::DataAsset {
   const std::shared_ptr<Engine::Template>& SkinPrefab() const { return m_SkinPrefab; }
   int Price() const { return m_Price; }
   int SortIndex() const { return m_SortIndex; }
-  /// Resource path of the icon picture (a PNG or a sprite asset).
+  /// Resource path of an authored icon picture (a PNG or a sprite asset); empty when the game renders
+  /// the icon from the model (the shop does, on first use).
   const std::string& Icon() const { return m_Icon; }
   void SetIcon(std::string icon) { m_Icon = std::move(icon); }
+  /// The icon rendered from the skin's model, once it has been (null before): shown instead of m_Icon.
+  const std::shared_ptr<Engine::Sprite>& IconSprite() const { return m_IconSprite; }
+  void SetIcon(std::shared_ptr<Engine::Sprite> icon) { m_IconSprite = std::move(icon); }
 
   /// Owned: always when the price is 0 or less, else the stored "IsBuyed_" + name (default false).
   bool IsBuyed() const;
@@ -46,6 +51,7 @@ class SkinData : public Engine::DataAsset {
   std::string m_Icon;
 
  private:
+  std::shared_ptr<Engine::Sprite> m_IconSprite;
   void SetIsBuyed(bool value);
 };
 

@@ -63,7 +63,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
 
   Framework::UI::LoadScreen* LoadScreen() const { return m_LoadScreen.Get(); }
   UIMenuWindow* MenuWindow() const { return m_MenuWindow.Get(); }
-  /// Null until the shop window is part of the game.
+  /// The skin shop window (set in the editor; null without one).
   Shop::UIShopWindow* ShopWindow() const { return m_ShopWindow.Get(); }
   UICoins* CoinsUI() const { return m_CoinsUI.Get(); }
   /// The bots' fake chat (the start scene's "Chat" object).
@@ -91,7 +91,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   /// The load screen the map manager drives. Set in the editor.
   Engine::Ref<Framework::UI::LoadScreen> m_LoadScreen;
   Engine::Ref<UIMenuWindow> m_MenuWindow;
-  /// Optional (the shop joins later): not read from data yet, null.
+  /// The skin shop window. Set in the editor.
   Engine::Ref<Shop::UIShopWindow> m_ShopWindow;
   Engine::Ref<UICoins> m_CoinsUI;
   /// The bots' fake chat. Set in the editor.

@@ -40,6 +40,8 @@
 #include "ui/UIStaminaBar.h"
 #include "ui/UIStartButton.h"
 #include "ui/UIWindowManager.h"
+#include "ui/shop/ShopTypes.h"
+#include "ui/shop/UIShopWindow.h"
 
 void RegisterUiGameTypes() {
   using namespace Framework::UI;
@@ -49,8 +51,7 @@ void RegisterUiGameTypes() {
   // the input's own registration ran; that is harmless), so every world that loads the HUD reads them.
   Engine::RegisterInputTypes();
 
-  // Manager and windows. The shop window, the chat UI and the fake chat of the UI manager are read
-  // from data once those parts exist.
+  // Manager and windows. The chat UI of the UI manager is read from data once it exists.
   TypeRegistry::Register<UIManager>("Framework.UI.UIManager")
       .Field("m_Input", &UIManager::m_Input)
       .Field("m_GameUI", &UIManager::m_GameUI)
@@ -59,7 +60,8 @@ void RegisterUiGameTypes() {
       .Field("m_MenuWindow", &UIManager::m_MenuWindow)
       .Field("m_CoinsUI", &UIManager::m_CoinsUI)
       .Field("m_FakeChat", &UIManager::m_FakeChat)
-      .Field("m_PauseWindow", &UIManager::m_PauseWindow);
+      .Field("m_PauseWindow", &UIManager::m_PauseWindow)
+      .Field("m_ShopWindow", &UIManager::m_ShopWindow);
   TypeRegistry::Register<UIWindowManager>("Framework.UI.UIWindowManager");
   TypeRegistry::Register<UIBaseWindow>("Framework.UI.UIBaseWindow")
       .Field("m_DefaultButton", &UIBaseWindow::m_DefaultButton)
@@ -166,4 +168,6 @@ void RegisterUiGameTypes() {
       .Base<CharacterMonitor>()
       .Field("m_StaminaBar", &UIStaminaBar::m_StaminaBar);
   TypeRegistry::Register<UIInputElement>("Framework.UI.UIInputElement").Base<CharacterMonitor>();
+
+  RegisterShopTypes();
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ForwardRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
@@ -19,6 +20,11 @@ std::vector<Camera*>& Cameras() {
 const Matrix4x4 kFlipZ = glm::scale(Matrix4x4(1.0f), Vector3(1, 1, -1));
 
 }  // namespace
+
+bool Camera::Render(std::vector<uint8_t>* rgbaBottomUp) {
+  ForwardRenderer* renderer = ForwardRenderer::current();
+  return renderer && renderer->RenderCameraNow(*this, rgbaBottomUp);
+}
 
 Vector2 Camera::targetSize() const {
   if (m_TargetTexture) return Vector2(m_TargetTexture->width(), m_TargetTexture->height());

@@ -97,6 +97,11 @@ class Camera : public Component {
   Ray ScreenPointToRay(const Vector3& screen) const;
   Ray ViewportPointToRay(const Vector3& viewport) const;
 
+  /// Draws the camera into its target texture at once, outside the frame's own drawing (a disabled
+  /// camera too), and with `rgbaBottomUp` reads the picture back, rows bottom to top. False headless
+  /// or without a target texture.
+  bool Render(std::vector<uint8_t>* rgbaBottomUp = nullptr);
+
   // --- The cameras that exist.
   /// The enabled camera tagged "MainCamera" (the first enabled), else the first enabled camera; null
   /// when there is none.

@@ -125,6 +125,19 @@ void ForwardRenderer::DrawCamera(Camera& camera, int screenWidth, int screenHeig
   m_Stats.renderersCulled += qs.layerCulled + qs.frustumCulled;
 }
 
+bool ForwardRenderer::RenderCameraNow(Camera& camera, std::vector<uint8_t>* rgbaBottomUp) {
+  if (!ready() || !camera.targetTexture()) return false;
+  // No new rendered frame is begun: what the frame's own cameras saw stays marked visible.
+  double gather = 0, submit = 0;
+  DrawCamera(camera, m_Window->width(), m_Window->height(), gather, submit);
+  if (rgbaBottomUp) {
+    const RenderTexture& target = *camera.targetTexture();
+    m_Backend->ReadPixels(target.width(), target.height(), *rgbaBottomUp);
+  }
+  m_Backend->BindScreen(m_Window->width(), m_Window->height());
+  return true;
+}
+
 void ForwardRenderer::Render() {
   if (!ready()) return;
   double gather = 0, submit = 0;

@@ -41,6 +41,11 @@ class ForwardRenderer final : public EngineSystem {
   /// The renderer running now (null headless).
   static ForwardRenderer* current();
 
+  /// Draws `camera` into its target texture now, outside the frame (an icon made on first use), and
+  /// with `rgbaBottomUp` reads the picture back (rows bottom to top). False without a target texture or
+  /// when the renderer is not ready. The screen's framebuffer is bound again afterwards.
+  bool RenderCameraNow(Camera& camera, std::vector<uint8_t>* rgbaBottomUp);
+
   void AddOverlay(std::shared_ptr<OverlayRenderer> overlay);
   void RemoveOverlay(const std::shared_ptr<OverlayRenderer>& overlay);
 

@@ -283,6 +283,7 @@ void GlBackend::BindTarget(const RenderTexture* target, int& width, int& height)
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       Log::Error("Render texture '{}' ({} x {}) cannot be drawn into", target->name(), made->width, made->height);
     gt = made.get();
+    target->SetNativeColorTexture(made->color);
     slot.resource = std::move(made);
     slot.version = target->version();
   }

@@ -28,8 +28,13 @@ class RenderTexture : public DataAsset {
   }
   uint64_t version() const { return m_Version; }
   Detail::GpuSlot& gpu() const { return m_Gpu; }
+  /// The GL colour texture the renderer made for this target (0 until it was first drawn into, and
+  /// always headless): the UI shows a camera's live picture through it.
+  unsigned nativeColorTexture() const { return m_NativeColor; }
+  void SetNativeColorTexture(unsigned id) const { m_NativeColor = id; }
 
  private:
+  mutable unsigned m_NativeColor = 0;
   uint64_t m_Version = 1;
   mutable Detail::GpuSlot m_Gpu;
 };

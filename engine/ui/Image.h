@@ -1,10 +1,14 @@
 #pragma once
 // A picture or a plain coloured rectangle, optionally filled part way (progress bars, timers).
+#include <memory>
 #include <string>
 
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
+
+class RenderTexture;
+class Sprite;
 
 class Image : public Graphic {
   ENGINE_TYPE(Image)
@@ -25,8 +29,17 @@ class Image : public Graphic {
   bool m_FillClockwise = true;
   bool m_PreserveAspect = false;
 
+  /// A picture made at run time (an icon the game rendered), drawn instead of m_Sprite. Not saved.
+  std::shared_ptr<Sprite> m_RuntimeSprite;
+  /// A camera's live picture (its target texture), drawn instead of either sprite. Not saved.
+  std::shared_ptr<RenderTexture> m_RenderTexture;
+
   const std::string& sprite() const { return m_Sprite; }
   void SetSprite(std::string path) { m_Sprite = std::move(path); }
+  const std::shared_ptr<Sprite>& runtimeSprite() const { return m_RuntimeSprite; }
+  void SetRuntimeSprite(std::shared_ptr<Sprite> sprite) { m_RuntimeSprite = std::move(sprite); }
+  const std::shared_ptr<RenderTexture>& renderTexture() const { return m_RenderTexture; }
+  void SetRenderTexture(std::shared_ptr<RenderTexture> texture) { m_RenderTexture = std::move(texture); }
   float fillAmount() const { return Mathf::Clamp01(m_FillAmount); }
   void SetFillAmount(float amount) { m_FillAmount = Mathf::Clamp01(amount); }
   Type type() const { return m_Type; }

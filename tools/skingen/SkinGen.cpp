@@ -521,8 +521,7 @@ int main(int argc, char** argv) {
     Json data = {{"$type", "SkinData"},
                  {"m_SkinPrefab", "Templates/Skins/" + look.name},
                  {"m_Price", look.price},
-                 {"m_SortIndex", look.sortIndex},
-                 {"m_Icon", "Icons/Skins/" + look.name}};
+                 {"m_SortIndex", look.sortIndex}};  // no m_Icon: the shop renders each icon from the model
     ok = Write(resources / "Skins" / (look.name + ".json"), data) && ok;
   }
   for (const Look& look : EnemyLooks())

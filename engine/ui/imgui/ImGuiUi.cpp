@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/TouchControls.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
@@ -348,11 +349,16 @@ void ImGuiUi::DrawImage(Image& image, const Quad& quadIn, const Color& color) {
   ImTextureID tex = nullptr;
   Vector4 uv(0, 0, 1, 1);
   std::shared_ptr<Sprite> sprite;
-  if (!image.sprite().empty()) {
-    sprite = SpriteOf(image.sprite());
+  if (const RenderTexture* live = image.renderTexture().get()) {
+    // A camera's target: its texture rows run bottom to top like a Texture2D's, so the whole picture
+    // is the uv rectangle 0..1 as for a sprite over a whole texture.
+    if (live->nativeColorTexture()) tex = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(live->nativeColorTexture()));
+  } else if (image.runtimeSprite() || !image.sprite().empty()) {
+    sprite = image.runtimeSprite() ? image.runtimeSprite() : SpriteOf(image.sprite());
     if (sprite && sprite->texture() && m_Textures) tex = m_Textures->TextureOf(sprite->texture());
     if (tex) uv = sprite->uvRect();
   }
+  if (!tex && image.renderTexture()) return;  // not drawn into yet: nothing rather than a white box
   Quad q = quadIn;
   const Image::Type type = image.type();
   if (image.m_PreserveAspect && sprite && type != Image::Type::Sliced) {

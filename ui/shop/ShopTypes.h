@@ -1,0 +1,3 @@
+#pragma once
+// Registers the skin shop's components (window, pages, list, preview, buttons) with the type registry.
+void RegisterShopTypes();
