@@ -27,6 +27,7 @@
 #include "ui/UIGiftListItem.h"
 #include "ui/UIGiftListPopup.h"
 #include "ui/UIManager.h"
+#include "ui/shop/UIShopWindow.h"
 #include "ui/UIMenuWindow.h"
 #include "social/Chat.h"
 #include "social/FakeChat.h"
@@ -63,7 +64,7 @@ TEST_F(SceneTest, EachManagerExistsOnceAndTheSharedInstancesAreTheScenesOwn) {
   EXPECT_EQ(ui->LoadScreen(), FindComponent<Framework::UI::LoadScreen>("UI/LoadScreen"));
   EXPECT_EQ(ui->MenuWindow(), FindComponent<UIMenuWindow>("UI/MenuUI/MenuWindow"));
   EXPECT_EQ(ui->CoinsUI(), FindComponent<UICoins>("UI/MenuUI/Coins"));
-  EXPECT_EQ(ui->ShopWindow(), nullptr);
+  EXPECT_EQ(ui->ShopWindow(), FindComponent<Framework::UI::Shop::UIShopWindow>("UI/MenuUI/ShopWindow"));
   EXPECT_EQ(ui->ChatUI(), nullptr);
   EXPECT_EQ(ui->FakeChat(), FindComponent<Framework::Chatting::FakeChat>("Chat"));
   ASSERT_NE(ui->FakeChat(), nullptr);
