@@ -1,10 +1,12 @@
 #include "ui/shop/SkinIconRenderer.h"
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
 #include "character/SkinData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -12,6 +14,7 @@
 #include "engine/data/Template.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ForwardRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderTexture.h"
@@ -29,7 +32,7 @@ bool g_DiskCache = true;
 const Engine::Vector3 kStage(0, -500, 0);
 constexpr int kIconLayer = 5;  // "UI": the world's cameras leave it out
 // Raise when the way icons are drawn changes, so old pictures in the cache are not used.
-constexpr uint64_t kIconStyleVersion = 1;
+constexpr uint64_t kIconStyleVersion = 2;
 
 uint64_t Fnv1a(std::string_view text, uint64_t hash) {
   for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
@@ -80,35 +83,33 @@ void SkinIconRenderer::SetDiskCacheEnabled(bool enabled) { g_DiskCache = enabled
 std::filesystem::path SkinIconRenderer::CacheFile(const Framework::Skins::SkinData& skin) {
   const std::filesystem::path& data = Engine::Platform::dataDirectory();
   if (data.empty() || !skin.SkinPrefab()) return {};
+  // The files behind a template do not change during a run: each key is worked out once.
+  static std::map<std::string, uint64_t> keys;
+  auto known = keys.find(skin.SkinPrefab()->resourcePath());
+  if (known == keys.end()) known = keys.emplace(skin.SkinPrefab()->resourcePath(), LookKey(*skin.SkinPrefab())).first;
   char key[17];
-  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(LookKey(*skin.SkinPrefab())));
+  std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(known->second));
   return data / "cache" / "icons" / (skin.Name() + "-" + key + ".png");
 }
 
 std::shared_ptr<std::vector<uint8_t>> SkinIconRenderer::Render(const Framework::Skins::SkinData& skin) {
-  if (!skin.SkinPrefab()) return nullptr;
+  if (!skin.SkinPrefab() || !Engine::ForwardRenderer::current()) return nullptr;  // headless: nothing draws
   Engine::SceneObject* model = skin.SkinPrefab()->Instantiate(kStage, Engine::Quaternion(1, 0, 0, 0));
   if (!model) return nullptr;
   SetLayerRecursively(model->transform(), kIconLayer);
 
-  // Frame the whole body: the union of what the model draws.
-  bool any = false;
-  Engine::Vector3 lo(0), hi(0);
-  for (Engine::Renderer* r : model->GetComponentsInChildren<Engine::Renderer>()) {
-    const auto b = r->bounds();
-    if (b.extents == Engine::Vector3(0)) continue;
-    lo = any ? glm::min(lo, b.min()) : b.min();
-    hi = any ? glm::max(hi, b.max()) : b.max();
-    any = true;
-  }
-  if (!any) {
-    Engine::DestroyImmediate(model);
-    return nullptr;
-  }
-  const Engine::Vector3 centre = (lo + hi) * 0.5f, size = hi - lo;
+  // Frame the whole figure, feet to the top of the head with room for a hat or hair: the renderers'
+  // boxes are looser than the body (they are authored for culling), so the rig gives the height.
+  const Engine::Vector3 feet = model->transform()->position();
+  float top = feet.y + 1.9f;
+  if (auto* animator = model->GetComponent<Engine::Animator>())
+    if (Engine::Transform* head = animator->GetBoneTransform(Engine::HumanBodyBones::Head))
+      top = head->position().y + 0.3f * model->transform()->lossyScale().y;
+  const float height = std::max(0.5f, top - feet.y);
+  const Engine::Vector3 centre = feet + Engine::Vector3(0, height * 0.5f, 0);
   constexpr float kFov = 30;
-  const float half = std::max(size.y, size.x) * 0.5f * 1.08f;  // a little margin round the body
-  const float distance = half / std::tan(glm::radians(kFov * 0.5f)) + size.z * 0.5f;
+  const float half = height * 0.5f * 1.04f;
+  const float distance = half / std::tan(glm::radians(kFov * 0.5f));
 
   // Seen from the front, a little from above, as the shop's preview shows it.
   Engine::SceneObject* eye = Engine::SceneObject::Create("SkinIconCamera");

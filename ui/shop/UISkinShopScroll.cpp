@@ -9,6 +9,7 @@
 #include "engine/data/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "ui/shop/SkinIconRenderer.h"
 #include "ui/shop/UISkinShopScrollItem.h"
 
 namespace Framework::UI::Shop {
@@ -32,6 +33,7 @@ void UISkinShopScroll::Refresh() {
     return;
   }
   auto skins = Framework::Skins::SkinManager::Instance()->Skins();
+  SkinIconRenderer::EnsureIcons(skins);  // the first listing renders (or loads) the icons
   std::stable_sort(skins.begin(), skins.end(),
                    [](const auto& a, const auto& b) { return a->SortIndex() < b->SortIndex(); });
   const int columns = std::max(1, m_Columns);
