@@ -29,6 +29,9 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "character/PlayerCharacter.h"
+#include "character/SkinManager.h"
+#include "character/SkinData.h"
+#include "character/FrameworkCharacter.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
@@ -51,6 +54,12 @@
 #include "ui/UIBaseWindow.h"
 #include "ui/UIManager.h"
 #include "ui/UIPauseWindow.h"
+#include "engine/ui/Image.h"
+#include "ui/shop/UISkinShopScrollItem.h"
+#include "framework/SaveManager.h"
+#include "framework/Coins.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Log.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -416,6 +425,173 @@ TEST(WindowStoreNotice, AStoreThatCannotSaveIsToldInTheWindowOnce) {
     Lift::Testing::ResetGameStatics(Lift::Testing::StoredSettingsReset::Keep);
     fs::remove_all(data);
   }
+}
+
+// The shop at the window: the menu's SHOP button, the list with the icons the engine rendered from each
+// skin and their prices, the preview turned by a mouse drag, the skin that costs the whole wallet bought
+// with a click (the wallet ends at 0) and selected, the menu showing it, and the next floor, where the
+// player wears it (the log names it), the bots wear others, and the first-person eye is at head height.
+//
+//   shop-1-list            the shop: icons and prices         drag on the preview
+//   shop-2-preview-turned  the same skin, turned               click the skin costing the wallet
+//   shop-3-bought          bought and selected, wallet at 0    CLOSE
+//   shop-4-menu-selected   the menu with the bought skin       START
+//   shop-5-floor-skins     the floor from outside              V
+//   shop-6-first-person    the first-person view
+TEST_F(WindowSession, ABuyerSpendsTheWholeWalletOnASkinAndWearsItOnTheNextFloor) {
+  using Framework::Skins::SkinManager;
+  const std::string shopPath = "UI/MenuUI/ShopWindow";
+  const std::string preview = shopPath + "/Preview";
+  Engine::LogCapture log(false);
+  Frames(10);
+
+  const int wallet = Framework::Coins::Value();
+  std::shared_ptr<Framework::Skins::SkinData> wanted;
+  for (const auto& skin : SkinManager::Instance()->Skins())
+    if (skin->Price() == wallet && !skin->IsBuyed()) wanted = skin;
+  ASSERT_TRUE(wanted) << "the catalogue has a skin priced at the starting wallet (" << wallet << ")";
+
+  Click("UI/MenuUI/MenuWindow/ShopButton");
+  ASSERT_TRUE(Shown(shopPath)) << "SHOP did not open the shop";
+  Frames(5);
+  for (const auto& skin : SkinManager::Instance()->Skins())
+    EXPECT_TRUE(skin->IconSprite()) << skin->Name() << " has no icon rendered from its model";
+  const Picture listed = Shot("shop-1-list");
+
+  // The list's item for a skin, and where it is on screen.
+  auto itemOf = [](const std::string& name) -> Framework::UI::Shop::UISkinShopScrollItem* {
+    for (auto* item : Engine::FindObjectsOfType<Framework::UI::Shop::UISkinShopScrollItem>(false))
+      if (item->Skin() && item->Skin()->Name() == name) return item;
+    return nullptr;
+  };
+  auto* item = itemOf(wanted->Name());
+  ASSERT_TRUE(item);
+  {
+    // Each icon shows a figure: a good part of its square differs from the bare item background.
+    Engine::Vector3 c[4];
+    Engine::RectTransform::Find(item->gameObject())->GetWorldCorners(c);
+    const Engine::Vector3 background = listed.Mean({c[0].x + 2, c[1].y - 8}, {c[0].x + 10, c[1].y - 2});
+    Engine::RectTransform::Find(item->m_IconImage.Get()->gameObject())->GetWorldCorners(c);
+    int figure = 0, all = 0;
+    for (int y = static_cast<int>(c[0].y); y < static_cast<int>(c[1].y); ++y)
+      for (int x = static_cast<int>(c[0].x); x < static_cast<int>(c[2].x); ++x, ++all)
+        if (Distance(listed.Mean({float(x), float(y)}, {float(x + 1), float(y + 1)}), background) > 30) ++figure;
+    EXPECT_GT(figure, all / 40) << "the icon is nearly empty: " << figure << " of " << all << " pixels";
+  }
+
+  // A drag on the preview turns the model about its up axis.
+  Engine::Transform* model = Find("ShopStage/ShopCamera/Model")->transform()->GetChild(0);
+  ASSERT_TRUE(model);
+  const Engine::Quaternion before = model->localRotation();
+  const SDL_Point at = WindowPointOf(preview);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = at.x;
+  e.motion.y = at.y;
+  Push(e);
+  Frames();
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_PRESSED;
+  e.button.x = at.x;
+  e.button.y = at.y;
+  Push(e);
+  Frames();
+  for (int i = 1; i <= 12; ++i) {
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = at.x + 15 * i;
+    e.motion.y = at.y;
+    e.motion.xrel = 15;
+    Push(e);
+    Frames();
+  }
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = SDL_RELEASED;
+  e.button.x = at.x + 180;
+  e.button.y = at.y;
+  Push(e);
+  Frames(3);
+  const float turned = glm::degrees(glm::angle(glm::inverse(before) * model->localRotation()));
+  EXPECT_GT(turned, 20.0f) << "the drag did not turn the preview";
+  const Picture turnedShot = Shot("shop-2-preview-turned");
+  const auto [previewLo, previewHi] = ScreenRectOf(preview);
+  EXPECT_GT(Distance(listed.Mean(previewLo, previewHi), turnedShot.Mean(previewLo, previewHi)), 0.5f)
+      << "the preview looks the same turned";
+
+  // The skin that costs the whole wallet: one click buys and selects it.
+  {
+    Engine::Vector3 c[4];
+    Engine::RectTransform::Find(item->gameObject())->GetWorldCorners(c);
+    const int h = Engine::Window::current()->height();
+    const SDL_Point p{static_cast<int>((c[0].x + c[2].x) / 2), h - static_cast<int>((c[0].y + c[2].y) / 2)};
+    e = {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = p.x;
+    e.motion.y = p.y;
+    Push(e);
+    Frames();
+    e = {};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    Push(e);
+    Frames();
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    Push(e);
+    Frames(3);
+  }
+  EXPECT_EQ(Framework::Coins::Value(), 0) << "the wallet paid the whole price";
+  EXPECT_TRUE(wanted->IsBuyed());
+  EXPECT_EQ(Framework::SaveManager::SavedPlayerSkin(), wanted->Name()) << "buying selects";
+  Shot("shop-3-bought");
+
+  Click(shopPath + "/CloseButton");
+  ASSERT_TRUE(Shown("UI/MenuUI/MenuWindow")) << "CLOSE did not bring the menu back";
+  Frames(5);
+  Engine::Transform* menuModel = Find("ShopStage/MenuCamera/Model")->transform();
+  ASSERT_TRUE(menuModel && menuModel->childCount() == 1);
+  EXPECT_EQ(menuModel->GetChild(0)->name(), wanted->Name()) << "the menu shows the selected skin";
+  Shot("shop-4-menu-selected");
+
+  Click("UI/MenuUI/MenuWindow/StartButton");
+  ASSERT_TRUE(FramesUntil([] { return Match() && Match()->IsActive(); }, 600)) << "START did not start a floor";
+  EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "the player wears the skin '" + wanted->Name() + "'"));
+  std::vector<std::string> worn;
+  for (const auto& c : Match()->Characters()) {
+    auto* character = c.Get();
+    auto* framework = character ? character->GetComponent<Framework::Character::FrameworkCharacter>() : nullptr;
+    if (!framework) continue;
+    if (character == Match()->GetLocalPlayer()) {
+      EXPECT_EQ(framework->SkinName(), wanted->Name()) << "the player wears the bought skin";
+    } else {
+      EXPECT_NE(framework->SkinName(), wanted->Name()) << "a bot wears the player's skin";
+      worn.push_back(framework->SkinName());
+    }
+  }
+  EXPECT_GE(worn.size(), 1u);
+  std::sort(worn.begin(), worn.end());
+  EXPECT_EQ(std::adjacent_find(worn.begin(), worn.end()), worn.end()) << "two bots wear the same skin";
+  Frames(20);
+  Shot("shop-5-floor-skins");
+
+  // First person: the eye sits at head height (not at the feet or knees) from the first frame in it.
+  Tap(SDL_SCANCODE_V);
+  Engine::Camera* eye = Engine::Camera::main();
+  ASSERT_TRUE(eye);
+  const float eyeHeight = eye->transform()->position().y - PlayerPosition().y;
+  EXPECT_GT(eyeHeight, 1.3f) << "the first-person eye is " << eyeHeight << " m above the feet";
+  EXPECT_LT(eyeHeight, 2.1f);
+  Frames(10);
+  Shot("shop-6-first-person");
 }
 
 }  // namespace
