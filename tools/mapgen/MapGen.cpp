@@ -93,6 +93,27 @@ json Prop(const Map& map, const std::string& name, const char* primitive, V3 pos
   return node;
 }
 
+/// A flat or thin shape that casts no shadow and blocks nothing: floor lines, wall bands, trims,
+/// lamp panels, screens.
+json Trim(const Map& map, const std::string& name, V3 position, V3 scale, const std::string& material,
+          const char* primitive = "Cube") {
+  return Prop(map, name, primitive, position, scale, material, {}, false);
+}
+
+/// A prop that blocks characters with a capsule inside its shape (barrels, gas cylinders, poles, tanks).
+json SolidProp(const Map& map, const std::string& name, const char* primitive, V3 position, V3 scale,
+               const std::string& material) {
+  json node = Prop(map, name, primitive, position, scale, material);
+  node["components"].push_back({{"$type", "CapsuleCollider"}, {"m_Radius", 0.5}, {"m_Height", 2}});
+  return node;
+}
+
+/// A box collider of `size` centred at `center` in the object's own space (a prop group that blocks
+/// as one box).
+json BoxCollider(V3 center, V3 size) {
+  return {{"$type", "BoxCollider"}, {"m_Center", J(center)}, {"m_Size", J(size)}};
+}
+
 json Group(const std::string& name, json children, V3 position = {}) {
   json node = {{"name", name}};
   if (position.x != 0 || position.y != 0 || position.z != 0) node["position"] = J(position);
@@ -225,7 +246,7 @@ json Elevator(const Map& map, double x, double northZ) {
                                              Renderer(map, "LiftDoor")})}};
     doors["children"].push_back(door);
   }
-  json lamp = Prop(map, "Lift_Lamp", "Cube", {0, 3.45, -2.06}, {0.5, 0.18, 0.02}, "LiftLamp", {}, false);
+  json lamp = Trim(map, "Lift_Lamp", {0, 3.45, -2.06}, {0.5, 0.18, 0.02}, "LiftLamp");
   lamp["components"][1]["id"] = 42;
   return {{"id", 10},
           {"name", "Lift"},
@@ -284,11 +305,15 @@ json Link(const std::string& name, V3 start, V3 end, const char* kind, bool biDi
   return {{"name", name}, {"components", json::array({link})}};
 }
 
-json Sun(V3 euler, const std::string& color, double intensity, V3 ambient, double shadowDistance = 45) {
+/// The map's sun with the Office's kind of shadows: soft (filtered) edges over the 20 m round the
+/// camera where they matter, so the shadow map's texels stay small. Hard shadows stretched over 45-50 m
+/// drew jagged, blocky edges.
+json Sun(V3 euler, const std::string& color, double intensity, V3 ambient) {
+  constexpr double kShadowDistance = 20;
   return {{"name", "Sun"},
           {"rotation", J(euler)},
-          {"components", json::array({{{"$type", "Light"}, {"m_Color", color}, {"m_Intensity", intensity}, {"m_Shadows", "Hard"}},
-                                      {{"$type", "SceneLighting"}, {"m_AmbientLight", J(ambient)}, {"m_ShadowDistance", shadowDistance}}})}};
+          {"components", json::array({{{"$type", "Light"}, {"m_Color", color}, {"m_Intensity", intensity}, {"m_Shadows", "Soft"}},
+                                      {{"$type", "SceneLighting"}, {"m_AmbientLight", J(ambient)}, {"m_ShadowDistance", kShadowDistance}}})}};
 }
 
 json CatchFloor(const Map& map, double width, double depth) {
@@ -337,8 +362,16 @@ json PalletStack(const Map& map, const std::string& name, V3 at, int layers, dou
 }
 
 json Barrel(const Map& map, const std::string& name, V3 at, const std::string& material) {
-  json node = Prop(map, name, "Cylinder", at + V3{0, 0.45, 0}, {0.6, 0.45, 0.6}, material);
-  return node;
+  return SolidProp(map, name, "Cylinder", at + V3{0, 0.45, 0}, {0.6, 0.45, 0.6}, material);
+}
+
+/// Four wheels of `diameter` and `width` ("Tyre"), their axles across x, at ±`halfTrack` across and
+/// ±`halfBase` along z, standing on the ground: front left, front right, back left, back right.
+void AddWheels(const Map& map, json& parts, double halfTrack, double halfBase, double diameter, double width) {
+  for (int i = 0; i < 4; ++i)
+    parts.push_back(Prop(map, "Wheel_" + std::to_string(i + 1), "Cylinder",
+                         {i % 2 == 0 ? -halfTrack : halfTrack, diameter / 2, i < 2 ? halfBase : -halfBase},
+                         {diameter, width, diameter}, "Tyre", {0, 0, 90}));
 }
 
 /// A car of `color` parked along z (or x when `yaw` is 90): a solid body, a cabin and four wheels.
@@ -346,12 +379,10 @@ json Car(const Map& map, const std::string& name, V3 at, double yaw, const std::
   json parts = json::array({Prop(map, "Body", "Cube", {0, 0.6, 0}, {1.8, 0.7, 4.2}, color),
                             Prop(map, "Cabin", "Cube", {0, 1.2, -0.2}, {1.6, 0.55, 2.2}, "CarGlass"),
                             Prop(map, "Roof", "Cube", {0, 1.49, -0.2}, {1.62, 0.04, 2.0}, color)});
-  for (int i = 0; i < 4; ++i)
-    parts.push_back(Prop(map, "Wheel_" + std::to_string(i + 1), "Cylinder",
-                         {i % 2 == 0 ? -0.85 : 0.85, 0.33, i < 2 ? 1.35 : -1.35}, {0.66, 0.12, 0.66}, "Tyre", {0, 0, 90}));
+  AddWheels(map, parts, 0.85, 1.35, 0.66, 0.12);
   json g = Group(name, parts, at);
   if (yaw != 0) g["rotation"] = J({0, yaw, 0});
-  g["components"] = json::array({{{"$type", "BoxCollider"}, {"m_Center", J({0, 0.75, 0})}, {"m_Size", J({1.8, 1.5, 4.2})}}});
+  g["components"] = json::array({BoxCollider({0, 0.75, 0}, {1.8, 1.5, 4.2})});
   return g;
 }
 
@@ -421,7 +452,7 @@ Floor Warehouse(Map& map) {
     }
     rack.push_back(Prop(map, "Top", "Cube", {0, 2.17, 0}, {1.2, 0.06, 14}, "RackShelf"));
     json g = Group("Rack_" + std::to_string(r + 1), rack, {rackX[r], 0, -5});
-    g["components"] = json::array({{{"$type", "BoxCollider"}, {"m_Center", J({0, 1.1, 0})}, {"m_Size", J({1.2, 2.2, 14})}}});
+    g["components"] = json::array({BoxCollider({0, 1.1, 0}, {1.2, 2.2, 14})});
     racks.push_back(g);
   }
   geometry.push_back(Group("Racks", racks));
@@ -438,17 +469,16 @@ Floor Warehouse(Map& map) {
   props.push_back(Prop(map, "Edge_Dock", "Cube", {16, 1.75, -13}, {0.1, 0.1, 10}, "SafetyEdge"));
   for (int i = 0; i < 5; ++i) {
     const double x = -7 + i * 6;
-    props.push_back(Prop(map, "Line_" + std::to_string(i + 1), "Cube", {x, 0.005, -5}, {0.12, 0.01, 15}, "FloorLine", {}, false));
+    props.push_back(Trim(map, "Line_" + std::to_string(i + 1), {x, 0.005, -5}, {0.12, 0.01, 15}, "FloorLine"));
   }
-  props.push_back(Prop(map, "Line_Cross_South", "Cube", {4, 0.005, -12.8}, {22, 0.01, 0.12}, "FloorLine", {}, false));
-  props.push_back(Prop(map, "Line_Cross_North", "Cube", {4, 0.005, 2.8}, {22, 0.01, 0.12}, "FloorLine", {}, false));
+  props.push_back(Trim(map, "Line_Cross_South", {4, 0.005, -12.8}, {22, 0.01, 0.12}, "FloorLine"));
+  props.push_back(Trim(map, "Line_Cross_North", {4, 0.005, 2.8}, {22, 0.01, 0.12}, "FloorLine"));
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 3; ++j)
-      props.push_back(Prop(map, "Lamp_" + std::to_string(i) + std::to_string(j), "Cube", {-12 + i * 9.0, 5.6, -12 + j * 12.0},
-                           {1.6, 0.12, 0.4}, "Lamp", {}, false));
-  props.push_back(Prop(map, "WallBand_North", "Cube", {0, 1.0, 19.97}, {40, 0.4, 0.06}, "WallBand", {}, false));
-  props.push_back(Prop(map, "WallBand_South", "Cube", {0, 1.0, -19.97}, {40, 0.4, 0.06}, "WallBand", {}, false));
-  props.push_back(Prop(map, "WallBand_East", "Cube", {19.97, 1.0, 0}, {0.06, 0.4, 40}, "WallBand", {}, false));
+      props.push_back(Trim(map, "Lamp_" + std::to_string(i) + std::to_string(j), {-12 + i * 9.0, 5.6, -12 + j * 12.0}, {1.6, 0.12, 0.4}, "Lamp"));
+  props.push_back(Trim(map, "WallBand_North", {0, 1.0, 19.97}, {40, 0.4, 0.06}, "WallBand"));
+  props.push_back(Trim(map, "WallBand_South", {0, 1.0, -19.97}, {40, 0.4, 0.06}, "WallBand"));
+  props.push_back(Trim(map, "WallBand_East", {19.97, 1.0, 0}, {0.06, 0.4, 40}, "WallBand"));
   // Pallets, barrels and a forklift on the open floor; each stack blocks like a box.
   const struct {
     V3 at;
@@ -459,29 +489,23 @@ Floor Warehouse(Map& map) {
   int n = 0;
   for (const auto& s : stacks) {
     json stack = PalletStack(map, "Pallet_" + std::to_string(++n), s.at, s.layers, s.yaw);
-    stack["components"] = json::array({{{"$type", "BoxCollider"},
-                                        {"m_Center", J({0, (0.14 + 0.5 * s.layers) / 2, 0})},
-                                        {"m_Size", J({1.2, 0.14 + 0.5 * s.layers, 1.0})}}});
+    const double height = 0.14 + 0.5 * s.layers;
+    stack["components"] = json::array({BoxCollider({0, height / 2, 0}, {1.2, height, 1.0})});
     props.push_back(stack);
   }
   for (int i = 0; i < 4; ++i) {
-    json barrel = Barrel(map, "Barrel_" + std::to_string(i + 1), {17 + (i % 2) * 0.7, 0, -1.5 + (i / 2) * 0.7},
-                         i % 3 == 0 ? "BarrelRed" : "BarrelBlue");
-    barrel["components"].push_back({{"$type", "CapsuleCollider"}, {"m_Radius", 0.5}, {"m_Height", 2}});
-    props.push_back(barrel);
+    props.push_back(Barrel(map, "Barrel_" + std::to_string(i + 1), {17 + (i % 2) * 0.7, 0, -1.5 + (i / 2) * 0.7},
+                           i % 3 == 0 ? "BarrelRed" : "BarrelBlue"));
   }
   json forklift = Group("Forklift",
                         json::array({Prop(map, "Chassis", "Cube", {0, 0.55, 0}, {1.2, 0.7, 2.0}, "Forklift"),
                                      Prop(map, "Cage", "Cube", {0, 1.45, -0.2}, {1.1, 1.1, 1.1}, "ForkliftDark"),
                                      Prop(map, "Mast", "Cube", {0, 1.2, 1.1}, {1.0, 2.4, 0.12}, "ForkliftDark"),
-                                     Prop(map, "Forks", "Cube", {0, 0.12, 1.7}, {0.8, 0.06, 1.1}, "ForkliftDark"),
-                                     Prop(map, "WheelFL", "Cylinder", {-0.62, 0.3, 0.6}, {0.6, 0.1, 0.6}, "Tyre", {0, 0, 90}),
-                                     Prop(map, "WheelFR", "Cylinder", {0.62, 0.3, 0.6}, {0.6, 0.1, 0.6}, "Tyre", {0, 0, 90}),
-                                     Prop(map, "WheelBL", "Cylinder", {-0.62, 0.3, -0.6}, {0.6, 0.1, 0.6}, "Tyre", {0, 0, 90}),
-                                     Prop(map, "WheelBR", "Cylinder", {0.62, 0.3, -0.6}, {0.6, 0.1, 0.6}, "Tyre", {0, 0, 90})}),
+                                     Prop(map, "Forks", "Cube", {0, 0.12, 1.7}, {0.8, 0.06, 1.1}, "ForkliftDark")}),
                         {12.5, 0, -10.5});
+  AddWheels(map, forklift["children"], 0.62, 0.6, 0.6, 0.1);
   forklift["rotation"] = J({0, 90, 0});
-  forklift["components"] = json::array({{{"$type", "BoxCollider"}, {"m_Center", J({0, 1.1, 0.4})}, {"m_Size", J({1.3, 2.2, 2.8})}}});
+  forklift["components"] = json::array({BoxCollider({0, 1.1, 0.4}, {1.3, 2.2, 2.8})});
   props.push_back(forklift);
   geometry.push_back(Group("Props", props));
 
@@ -568,7 +592,7 @@ Floor Laboratory(Map& map) {
                                     Prop(map, "Base", "Cube", {0, (b.size.y - 0.08) / 2, 0},
                                          {b.size.x - 0.1, b.size.y - 0.08, b.size.z - 0.1}, "BenchBase")}),
                        b.at);
-    bench["components"] = json::array({{{"$type", "BoxCollider"}, {"m_Center", J({0, b.size.y / 2, 0})}, {"m_Size", J(b.size)}}});
+    bench["components"] = json::array({BoxCollider({0, b.size.y / 2, 0}, b.size)});
     for (int f = 0; f < 3; ++f) {
       const bool alongX = b.size.x > b.size.z;
       const double offset = (f - 1) * (alongX ? b.size.x : b.size.z) / 3.5;
@@ -582,20 +606,19 @@ Floor Laboratory(Map& map) {
 
   json props = json::array();
   // Hazard stripes round the pit rim and along the trench, ceiling panels, accents, tanks and screens.
-  props.push_back(Prop(map, "Hazard_North", "Cube", {0, 0.005, pit.z1 + 0.15}, {12.6, 0.01, 0.3}, "Hazard", {}, false));
-  props.push_back(Prop(map, "Hazard_South", "Cube", {1.5, 0.005, pit.z0 - 0.15}, {9.6, 0.01, 0.3}, "Hazard", {}, false));
-  props.push_back(Prop(map, "Hazard_East", "Cube", {pit.x1 + 0.15, 0.005, -1}, {0.3, 0.01, 12}, "Hazard", {}, false));
-  props.push_back(Prop(map, "Hazard_West", "Cube", {pit.x0 - 0.15, 0.005, -1}, {0.3, 0.01, 12}, "Hazard", {}, false));
-  props.push_back(Prop(map, "Hazard_TrenchW", "Cube", {trench.x0 - 0.15, 0.005, -1}, {0.3, 0.01, 18}, "Hazard", {}, false));
-  props.push_back(Prop(map, "Hazard_TrenchE", "Cube", {trench.x1 + 0.15, 0.005, -1}, {0.3, 0.01, 18}, "Hazard", {}, false));
+  props.push_back(Trim(map, "Hazard_North", {0, 0.005, pit.z1 + 0.15}, {12.6, 0.01, 0.3}, "Hazard"));
+  props.push_back(Trim(map, "Hazard_South", {1.5, 0.005, pit.z0 - 0.15}, {9.6, 0.01, 0.3}, "Hazard"));
+  props.push_back(Trim(map, "Hazard_East", {pit.x1 + 0.15, 0.005, -1}, {0.3, 0.01, 12}, "Hazard"));
+  props.push_back(Trim(map, "Hazard_West", {pit.x0 - 0.15, 0.005, -1}, {0.3, 0.01, 12}, "Hazard"));
+  props.push_back(Trim(map, "Hazard_TrenchW", {trench.x0 - 0.15, 0.005, -1}, {0.3, 0.01, 18}, "Hazard"));
+  props.push_back(Trim(map, "Hazard_TrenchE", {trench.x1 + 0.15, 0.005, -1}, {0.3, 0.01, 18}, "Hazard"));
   for (int i = 0; i < 5; ++i)
     for (int j = 0; j < 3; ++j)
-      props.push_back(Prop(map, "Panel_" + std::to_string(i) + std::to_string(j), "Cube", {-16 + i * 8.0, 4.45, -10 + j * 10.0},
-                           {2.4, 0.05, 1.2}, "Lamp", {}, false));
-  props.push_back(Prop(map, "Accent_North", "Cube", {0, 3.2, 17.97}, {44, 0.25, 0.06}, "WallAccent", {}, false));
-  props.push_back(Prop(map, "Accent_South", "Cube", {0, 3.2, -17.97}, {44, 0.25, 0.06}, "WallAccent", {}, false));
-  props.push_back(Prop(map, "Accent_East", "Cube", {21.97, 3.2, 0}, {0.06, 0.25, 36}, "WallAccent", {}, false));
-  props.push_back(Prop(map, "Accent_West", "Cube", {-21.97, 3.2, 0}, {0.06, 0.25, 36}, "WallAccent", {}, false));
+      props.push_back(Trim(map, "Panel_" + std::to_string(i) + std::to_string(j), {-16 + i * 8.0, 4.45, -10 + j * 10.0}, {2.4, 0.05, 1.2}, "Lamp"));
+  props.push_back(Trim(map, "Accent_North", {0, 3.2, 17.97}, {44, 0.25, 0.06}, "WallAccent"));
+  props.push_back(Trim(map, "Accent_South", {0, 3.2, -17.97}, {44, 0.25, 0.06}, "WallAccent"));
+  props.push_back(Trim(map, "Accent_East", {21.97, 3.2, 0}, {0.06, 0.25, 36}, "WallAccent"));
+  props.push_back(Trim(map, "Accent_West", {-21.97, 3.2, 0}, {0.06, 0.25, 36}, "WallAccent"));
   for (int i = 0; i < 3; ++i) {
     props.push_back(Prop(map, "CryoTank_" + std::to_string(i + 1), "Cylinder", {17.8 + i * 1.8, 2.3 + 1.0, -16.5},
                          {1.2, 1.0, 1.2}, "Tank"));
@@ -603,16 +626,13 @@ Floor Laboratory(Map& map) {
                          {1.2, 0.5, 1.2}, "TankCap"));
   }
   for (int i = 0; i < 4; ++i)
-    props.push_back(Prop(map, "Screen_" + std::to_string(i + 1), "Cube", {-18 + i * 2.6, 1.9, 17.95}, {2.0, 1.1, 0.05},
-                         "Screen", {}, false));
+    props.push_back(Trim(map, "Screen_" + std::to_string(i + 1), {-18 + i * 2.6, 1.9, 17.95}, {2.0, 1.1, 0.05}, "Screen"));
   // Gas cylinders in the pit and by the clean room: solid, 1.5 m.
   const V3 cylinders[] = {{-5.2, -pitDepth, 4.2}, {-4.4, -pitDepth, 4.2}, {5.2, -pitDepth, 4.2}, {-20.8, 0, 16.5}, {-20.8, 0, 15.6}};
   n = 0;
-  for (V3 c : cylinders) {
-    json cyl = Prop(map, "GasCylinder_" + std::to_string(++n), "Cylinder", c + V3{0, 0.75, 0}, {0.5, 0.75, 0.5}, "TankCap");
-    cyl["components"].push_back({{"$type", "CapsuleCollider"}, {"m_Radius", 0.5}, {"m_Height", 2}});
-    props.push_back(cyl);
-  }
+  for (V3 c : cylinders)
+    props.push_back(SolidProp(map, "GasCylinder_" + std::to_string(++n), "Cylinder", c + V3{0, 0.75, 0}, {0.5, 0.75, 0.5},
+                              "TankCap"));
   geometry.push_back(Group("Props", props));
 
   json children = json::array({Sun({68, 25, 0}, "#EEF6FF", 0.95, {0.56, 0.6, 0.64}), Group("Geometry", geometry),
@@ -702,41 +722,35 @@ Floor Rooftop(Map& map) {
 
   json props = json::array();
   // Fence over the parapet, deck trims, parking bays, the helipad mark, lamp posts, a water tank, a billboard.
-  props.push_back(Prop(map, "DeckTop", "Cube", {15.5, deck + 0.01, 2}, {15, 0.02, 24}, "Deck", {}, false));
-  props.push_back(Prop(map, "PlantTop", "Cube", {15.5, deck + 0.01, 17.75}, {15, 0.02, 4.5}, "Deck", {}, false));
+  props.push_back(Trim(map, "DeckTop", {15.5, deck + 0.01, 2}, {15, 0.02, 24}, "Deck"));
+  props.push_back(Trim(map, "PlantTop", {15.5, deck + 0.01, 17.75}, {15, 0.02, 4.5}, "Deck"));
   for (int i = 0; i < 6; ++i) {
-    props.push_back(Prop(map, "Bay_Low_" + std::to_string(i + 1), "Cube", {-6 + i * 2.6, 0.005, 5.5}, {0.1, 0.01, 5},
-                         "Line", {}, false));
-    props.push_back(Prop(map, "Bay_Deck_" + std::to_string(i + 1), "Cube", {11 + i * 2.4, deck + 0.025, -4}, {0.1, 0.01, 5},
-                         "Line", {}, false));
+    props.push_back(Trim(map, "Bay_Low_" + std::to_string(i + 1), {-6 + i * 2.6, 0.005, 5.5}, {0.1, 0.01, 5}, "Line"));
+    props.push_back(Trim(map, "Bay_Deck_" + std::to_string(i + 1), {11 + i * 2.4, deck + 0.025, -4}, {0.1, 0.01, 5}, "Line"));
   }
-  props.push_back(Prop(map, "Pad_H_Left", "Cube", {-15.2, 0.605, -13}, {0.4, 0.01, 3}, "PadMark", {}, false));
-  props.push_back(Prop(map, "Pad_H_Right", "Cube", {-13.8, 0.605, -13}, {0.4, 0.01, 3}, "PadMark", {}, false));
-  props.push_back(Prop(map, "Pad_H_Bar", "Cube", {-14.5, 0.605, -13}, {1.0, 0.01, 0.4}, "PadMark", {}, false));
-  props.push_back(Prop(map, "Pad_Ring", "Cylinder", {-14.5, 0.603, -13}, {6.5, 0.003, 6.5}, "Line", {}, false));
-  props.push_back(Prop(map, "Pad_Ring_Inner", "Cylinder", {-14.5, 0.604, -13}, {6.1, 0.003, 6.1}, "Pad", {}, false));
-  props.push_back(Prop(map, "Skylight_Rim", "Cube", {-14, 0.05, 1.1}, {4.2, 0.1, 0.2}, "Line", {}, false));
-  props.push_back(Prop(map, "Skylight_Rim_S", "Cube", {-14, 0.05, -3.1}, {4.2, 0.1, 0.2}, "Line", {}, false));
-  props.push_back(Prop(map, "Skylight_Shaft", "Cube", {-14, -3.5, -1}, {4, 0.05, 4}, "Skylight", {}, false));
+  props.push_back(Trim(map, "Pad_H_Left", {-15.2, 0.605, -13}, {0.4, 0.01, 3}, "PadMark"));
+  props.push_back(Trim(map, "Pad_H_Right", {-13.8, 0.605, -13}, {0.4, 0.01, 3}, "PadMark"));
+  props.push_back(Trim(map, "Pad_H_Bar", {-14.5, 0.605, -13}, {1.0, 0.01, 0.4}, "PadMark"));
+  props.push_back(Trim(map, "Pad_Ring", {-14.5, 0.603, -13}, {6.5, 0.003, 6.5}, "Line", "Cylinder"));
+  props.push_back(Trim(map, "Pad_Ring_Inner", {-14.5, 0.604, -13}, {6.1, 0.003, 6.1}, "Pad", "Cylinder"));
+  props.push_back(Trim(map, "Skylight_Rim", {-14, 0.05, 1.1}, {4.2, 0.1, 0.2}, "Line"));
+  props.push_back(Trim(map, "Skylight_Rim_S", {-14, 0.05, -3.1}, {4.2, 0.1, 0.2}, "Line"));
+  props.push_back(Trim(map, "Skylight_Shaft", {-14, -3.5, -1}, {4, 0.05, 4}, "Skylight"));
   const V3 poles[] = {{-6, 0, -18.5}, {6, 0, -18.5}, {-21.5, 0, -2}, {2, 0, 8}};
   int n = 0;
   for (V3 p : poles) {
-    json pole = Prop(map, "LampPole_" + std::to_string(++n), "Cylinder", p + V3{0, 2.25, 0}, {0.14, 2.25, 0.14}, "Pole");
-    pole["components"].push_back({{"$type", "CapsuleCollider"}, {"m_Radius", 0.5}, {"m_Height", 2}});
-    props.push_back(pole);
-    props.push_back(Prop(map, "LampHead_" + std::to_string(n), "Cube", p + V3{0, 4.55, 0}, {0.8, 0.15, 0.35}, "Lamp", {}, false));
+    props.push_back(SolidProp(map, "LampPole_" + std::to_string(++n), "Cylinder", p + V3{0, 2.25, 0}, {0.14, 2.25, 0.14}, "Pole"));
+    props.push_back(Trim(map, "LampHead_" + std::to_string(n), p + V3{0, 4.55, 0}, {0.8, 0.15, 0.35}, "Lamp"));
   }
-  json tank = Prop(map, "WaterTank", "Cylinder", {20, deck + 1.5, 11.5}, {3, 1.5, 3}, "WaterTank");
-  tank["components"].push_back({{"$type", "CapsuleCollider"}, {"m_Radius", 0.5}, {"m_Height", 2}});
-  props.push_back(tank);
-  props.push_back(Prop(map, "Billboard", "Cube", {15.5, 6.5, 20.4}, {12, 3, 0.2}, "Billboard", {}, false));
-  props.push_back(Prop(map, "Billboard_Text", "Cube", {15.5, 6.6, 20.28}, {9, 0.6, 0.05}, "BillboardText", {}, false));
+  props.push_back(SolidProp(map, "WaterTank", "Cylinder", {20, deck + 1.5, 11.5}, {3, 1.5, 3}, "WaterTank"));
+  props.push_back(Trim(map, "Billboard", {15.5, 6.5, 20.4}, {12, 3, 0.2}, "Billboard"));
+  props.push_back(Trim(map, "Billboard_Text", {15.5, 6.6, 20.28}, {9, 0.6, 0.05}, "BillboardText"));
   for (int i = 0; i < 2; ++i)
     props.push_back(Prop(map, "Billboard_Leg_" + std::to_string(i + 1), "Cube", {11 + i * 9.0, 4.0, 20.4}, {0.2, 3, 0.2},
                          "Pole"));
-  props.push_back(Prop(map, "Fan_1", "Cylinder", {11.75, deck + 1.62, 18.9}, {1.8, 0.03, 1.8}, "HvacFan", {}, false));
-  props.push_back(Prop(map, "Fan_2", "Cylinder", {20.25, deck + 1.62, 18.9}, {1.8, 0.03, 1.8}, "HvacFan", {}, false));
-  props.push_back(Prop(map, "Fan_3", "Cylinder", {-10.5, 1.22, 11.5}, {1.8, 0.03, 1.8}, "HvacFan", {}, false));
+  props.push_back(Trim(map, "Fan_1", {11.75, deck + 1.62, 18.9}, {1.8, 0.03, 1.8}, "HvacFan", "Cylinder"));
+  props.push_back(Trim(map, "Fan_2", {20.25, deck + 1.62, 18.9}, {1.8, 0.03, 1.8}, "HvacFan", "Cylinder"));
+  props.push_back(Trim(map, "Fan_3", {-10.5, 1.22, 11.5}, {1.8, 0.03, 1.8}, "HvacFan", "Cylinder"));
   // Cars in the bays (solid bodies).
   const struct {
     V3 at;
@@ -749,7 +763,7 @@ Floor Rooftop(Map& map) {
   for (const auto& c : cars) props.push_back(Car(map, "Car_" + std::to_string(++n), c.at, c.yaw, c.color));
   geometry.push_back(Group("Props", props));
 
-  json children = json::array({Sun({28, 125, 0}, "#FFC891", 1.15, {0.42, 0.39, 0.47}, 50), Group("Geometry", geometry),
+  json children = json::array({Sun({28, 125, 0}, "#FFC891", 1.15, {0.42, 0.39, 0.47}), Group("Geometry", geometry),
                                CatchFloor(map, W, D), Elevator(map, -4, D / 2)});
   children.push_back(Group("NavLinks",
                            json::array({Link("Jump_PlantGap", {16, deck, 13.7}, {16, deck, 15.8}, "JumpAcross", true),
