@@ -146,7 +146,8 @@ TEST_F(EnemyTest, SeesACharacterInTheOpenAndGivesUpTheChaseAfterItsTimeThenMayPi
   EXPECT_EQ(enemy->LastTarget(), Player());
   EXPECT_EQ(enemy->HitCount(), 0);
   EXPECT_EQ(Player()->Health()->CurrentHealth(), health);
-  EXPECT_GT(enemy->transform()->position().x - enemyStart.x, 12.0f) << "it ran after the player";
+  EXPECT_GT(enemy->transform()->position().x - enemyStart.x, Player()->transform()->position().x - playerStart.x)
+      << "it ran after the player, faster than the player walked away";
 
   const float end = Engine::Time::time();
   ASSERT_TRUE(StepUntil([&] { return enemy->Target() == Player(); }, 6)) << "the same character is chased again later";

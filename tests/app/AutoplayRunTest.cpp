@@ -91,11 +91,20 @@ TEST(AutoplayRun, ThreeFloorsArePlayedAndEachPaysItsOutcome) {
     EXPECT_EQ(f["machines_total"], 3);
     EXPECT_LE(f["machines_completed"].get<int>(), 3);
     if (!win && f["machines_completed"].get<int>() < 3) {
-      // Machines left undone: only the countdown (or death) can have ended it, at about 30 s.
+      // Machines left undone: only the countdown (or death) can have ended it, at about 45 s (the mode's).
       EXPECT_TRUE(f["cause"] == "countdown" || f["cause"] == "death") << f["cause"];
       if (f["cause"] == "countdown") {
-        EXPECT_NEAR(f["game_seconds"].get<double>(), 30.0, 1.0);
+        EXPECT_NEAR(f["game_seconds"].get<double>(), 45.0, 1.0);
       }
+    }
+    // When each machine was done: one time per machine, in order, within the floor.
+    ASSERT_TRUE(f.contains("machine_times"));
+    const auto& times = f["machine_times"];
+    ASSERT_EQ(times.size(), f["machines_completed"].get<size_t>());
+    for (size_t i = 0; i < times.size(); ++i) {
+      EXPECT_GT(times[i].get<double>(), 0.0);
+      EXPECT_LE(times[i].get<double>(), f["game_seconds"].get<double>());
+      if (i > 0) EXPECT_GE(times[i].get<double>(), times[i - 1].get<double>());
     }
     int reward = win ? 200 : 100;
     EXPECT_EQ(f["coins_before"], coins);

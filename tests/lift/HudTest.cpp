@@ -72,13 +72,13 @@ TEST_F(HudTest, TheCounterAndTheCountdownsFollowTheFloor) {
   auto* liftTimer = Hud<Framework::UI::UILiftTimer>();
   EXPECT_EQ(TextOf(counter), "Machines Completed: 0/3");
   EXPECT_FLOAT_EQ(CounterBar()->fillAmount(), 0.0f);
-  EXPECT_EQ(TextOf(countdown), "00:30");
+  EXPECT_EQ(TextOf(countdown), "00:45");
   EXPECT_EQ(TextOf(Hud<Framework::UI::UIFloorCounter>()), "Floor 1");
   EXPECT_FALSE(liftTimer->gameObject()->activeSelf()) << "hidden until the elevator waits to close";
   ASSERT_EQ(liftTimer->Lift(), Lift());
 
   StepSeconds(1.01f);
-  EXPECT_EQ(TextOf(countdown), "00:29");
+  EXPECT_EQ(TextOf(countdown), "00:44");
   Map()->Tasks()[0]->AddProgress(1.0f);
   EXPECT_EQ(TextOf(counter), "Machines Completed: 1/3");
   EXPECT_NEAR(CounterBar()->fillAmount(), 1.0f / 3.0f, 1e-6f);

@@ -85,19 +85,19 @@ class LiftModeTest : public LiftFixture {
   std::vector<std::string> heard;
 };
 
-TEST_F(LiftModeTest, TheCountdownLosesTheFloorAfterThirtySeconds) {
+TEST_F(LiftModeTest, TheCountdownLosesTheFloorAfterTheModesFortyFiveSeconds) {
   BootGame({"Maps/TestSingleMachine"});
   ASSERT_TRUE(StartFloor());
   ListenToTheMatch();
   const float start = Engine::Time::time();
   ASSERT_NE(Mode()->m_Timer.Get(), nullptr);
-  EXPECT_EQ(Mode()->m_Timer->Value(), 30);
-  StepSeconds(29.5f);
+  EXPECT_EQ(Mode()->m_Timer->Value(), 45);
+  StepSeconds(44.5f);
   EXPECT_TRUE(finishes.empty());
   EXPECT_EQ(Mode()->m_Timer->Value(), 1);
   ASSERT_TRUE(StepUntil([&] { return !finishes.empty(); }, 2));
   EXPECT_EQ(finishes, std::vector<GameFinish>{GameFinish::Lose});
-  EXPECT_NEAR(finishTimes[0] - start, 30.0f, 2 * world.frameStep());
+  EXPECT_NEAR(finishTimes[0] - start, 45.0f, 2 * world.frameStep());
   EXPECT_TRUE(Mode()->IsFinished());
   EXPECT_FALSE(Driver()->CurrentMatch()->IsActive()) << "the finish pauses the match";
 }
@@ -215,7 +215,7 @@ TEST_F(LiftModeTest, BrokenCountsAreLoggedAndTheFloorStillRunsToItsEnd) {
   // Both machines done still leaves the count short of three: the elevator never starts its countdown.
   for (const auto& task : Map()->Tasks()) task->AddProgress(1.0f);
   EXPECT_EQ(heard, (std::vector<std::string>{"OnTaskCompleted", "OnTaskCompleted"}));
-  ASSERT_TRUE(StepUntil([&] { return !finishes.empty(); }, 31));
+  ASSERT_TRUE(StepUntil([&] { return !finishes.empty(); }, 46));
   EXPECT_EQ(finishes, std::vector<GameFinish>{GameFinish::Lose});
   EXPECT_NE(Lift()->State(), LiftState::WaitingClose);
 }

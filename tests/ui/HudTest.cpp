@@ -134,25 +134,26 @@ TEST_F(HudTest, HealthShowsOneIconPerRemainingHitPointOfTheAttachedCharacterOnly
   BaseCharacter* player = SpawnPlayer();
   BaseCharacter* other = SpawnPlayer({5, 0, 0});
   ASSERT_NE(player, nullptr);
-  ASSERT_EQ(player->Health()->CurrentHealth(), 3) << "the Player template's hit points";
+  const int hitPoints = player->Health()->CurrentHealth();  // the Player template's (a balance value)
+  ASSERT_GE(hitPoints, 3);
 
   EXPECT_EQ(content->transform()->childCount(), 0) << "nothing before a character is attached";
   Announce(player);
-  EXPECT_EQ(content->transform()->childCount(), 3);
+  EXPECT_EQ(content->transform()->childCount(), hitPoints);
   Hit(player);
   Step();
-  EXPECT_EQ(content->transform()->childCount(), 2) << "the old icons go at the end of the frame";
+  EXPECT_EQ(content->transform()->childCount(), hitPoints - 1) << "the old icons go at the end of the frame";
   Hit(other, 2);
   Step();
-  EXPECT_EQ(content->transform()->childCount(), 2) << "another character's hits are not this HUD's";
+  EXPECT_EQ(content->transform()->childCount(), hitPoints - 1) << "another character's hits are not this HUD's";
 
   Announce(other);  // a new local character: the HUD follows it and no longer the first
   Step();
-  EXPECT_EQ(content->transform()->childCount(), 1);
+  EXPECT_EQ(content->transform()->childCount(), hitPoints - 2);
   Hit(player);
   Step();
-  EXPECT_EQ(content->transform()->childCount(), 1);
-  Hit(other);
+  EXPECT_EQ(content->transform()->childCount(), hitPoints - 2);
+  Hit(other, hitPoints - 2);
   Step();
   EXPECT_EQ(content->transform()->childCount(), 0) << "a fatal hit leaves no icon";
 }
