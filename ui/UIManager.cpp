@@ -12,6 +12,7 @@
 #include "framework/GameMatch.h"
 #include "ui/UIBaseWindow.h"
 #include "ui/UIMenuWindow.h"
+#include "ui/UIChat.h"
 #include "ui/UIPauseWindow.h"
 #include "ui/UIWindowManager.h"
 
@@ -106,15 +107,33 @@ void UIManager::Update() {
   m_FocusLosses = losses;
   UIPauseWindow* pause = m_PauseWindow.Get();
   bool paused = windowOnTop;
-  if (m_MatchRunning && !windowOnTop && pause && (focusLost || Engine::Input::GetButtonDown("Pause"))) {
+  // The chat takes the keys and the mouse while it is open: "Chat" (T, Enter) opens it with the keyboard
+  // in its field, "Cancel" (Escape) closes it rather than pausing (Escape inside the field closes it
+  // through the field).
+  Chatting::UIChat* chat = m_ChatUI.Get();
+  bool chatOpen = false, escapeTaken = false;
+  if (chat && m_MatchRunning && !windowOnTop && chat->gameObject()->activeInHierarchy()) {
+    chatOpen = chat->TakesInput();
+    if (chatOpen && Engine::Input::GetButtonDown("Cancel")) {
+      chat->ShowOrHide(false);
+      chatOpen = false;
+      escapeTaken = true;
+    } else if (!chatOpen && Engine::Input::GetButtonDown("Chat")) {
+      chat->OpenForTyping();
+      chatOpen = true;
+    }
+  }
+  if (m_MatchRunning && !windowOnTop && pause &&
+      (focusLost || (!chatOpen && !escapeTaken && Engine::Input::GetButtonDown("Pause")))) {
     pause->Show(false);
     paused = m_WindowOnTop = true;
   }
   // Mouse look only while playing with nothing over the match; Alt or the middle button frees the
   // cursor for the HUD's buttons without stopping the character.
-  const bool locked = m_MatchRunning && !paused && !Engine::Input::GetButton("FreeCursor");
+  const bool held = paused || chatOpen;
+  const bool locked = m_MatchRunning && !held && !Engine::Input::GetButton("FreeCursor");
   Engine::Input::SetCursorLocked(locked);
-  if (m_MatchRunning) BlockPlayerInput(paused);
+  if (m_MatchRunning) BlockPlayerInput(held);
 }
 
 void UIManager::BlockPlayerInput(bool blocked) {

@@ -15,7 +15,9 @@
 //     player's character takes no input;
 //   - a match is being played with nothing on top: the cursor is locked for looking around, except
 //     while "FreeCursor" (Alt, the middle mouse button) is held, so the HUD's buttons can be clicked;
-//     "Pause" (Escape, Start) or the window losing focus opens the pause menu.
+//     "Pause" (Escape, Start) or the window losing focus opens the pause menu;
+//   - the chat is open ("Chat": T or Enter opens it, Escape closes it): the cursor is free and the
+//     character takes no input, as under a window, and the keys go to the chat's field.
 #include "engine/core/Object.h"
 #include "framework/GameFinish.h"
 #include "framework/GameMatch.h"
@@ -68,7 +70,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   UICoins* CoinsUI() const { return m_CoinsUI.Get(); }
   /// The bots' fake chat (the start scene's "Chat" object).
   Framework::Chatting::FakeChat* FakeChat() const { return m_FakeChat.Get(); }
-  /// Null until the chat window is part of the game.
+  /// The in-match chat window.
   Chatting::UIChat* ChatUI() const { return m_ChatUI.Get(); }
 
   /// A match has started and not yet ended (the in-match layer is up).
@@ -96,7 +98,7 @@ class UIManager : public Toolkit::Singleton<UIManager> {
   Engine::Ref<UICoins> m_CoinsUI;
   /// The bots' fake chat. Set in the editor.
   Engine::Ref<Framework::Chatting::FakeChat> m_FakeChat;
-  /// Optional (the chat window joins later): not read from data yet, null.
+  /// The chat window of the in-match layer. Set in the editor.
   Engine::Ref<Chatting::UIChat> m_ChatUI;
   /// The pause menu of the in-match layer. Set in the editor; without it Escape does not pause.
   Engine::Ref<UIPauseWindow> m_PauseWindow;

@@ -30,6 +30,7 @@
 #include "ui/UIHealthMonitor.h"
 #include "ui/UIInputElement.h"
 #include "ui/UIInteractButton.h"
+#include "ui/UIChat.h"
 #include "ui/UIManager.h"
 #include "ui/UIPauseWindow.h"
 #include "ui/UIMenuWindow.h"
@@ -42,6 +43,8 @@
 #include "ui/UIWindowManager.h"
 #include "ui/shop/ShopTypes.h"
 #include "ui/shop/UIShopWindow.h"
+
+void RegisterSocialUiTypes();
 
 void RegisterUiGameTypes() {
   using namespace Framework::UI;
@@ -61,7 +64,8 @@ void RegisterUiGameTypes() {
       .Field("m_CoinsUI", &UIManager::m_CoinsUI)
       .Field("m_FakeChat", &UIManager::m_FakeChat)
       .Field("m_PauseWindow", &UIManager::m_PauseWindow)
-      .Field("m_ShopWindow", &UIManager::m_ShopWindow);
+      .Field("m_ShopWindow", &UIManager::m_ShopWindow)
+      .Field("m_ChatUI", &UIManager::m_ChatUI);
   TypeRegistry::Register<UIWindowManager>("Framework.UI.UIWindowManager");
   TypeRegistry::Register<UIBaseWindow>("Framework.UI.UIBaseWindow")
       .Field("m_DefaultButton", &UIBaseWindow::m_DefaultButton)
@@ -170,4 +174,5 @@ void RegisterUiGameTypes() {
   TypeRegistry::Register<UIInputElement>("Framework.UI.UIInputElement").Base<CharacterMonitor>();
 
   RegisterShopTypes();
+  RegisterSocialUiTypes();
 }

@@ -214,6 +214,7 @@ InputBindings InputBindings::Defaults() {
   button("Pause", {K::Escape}, {}, {G::Start});
   button("Submit", {K::Return, K::KeypadEnter}, {}, {G::A});
   button("Cancel", {K::Escape}, {}, {G::B});
+  button("Chat", {K::T, K::Return, K::KeypadEnter}, {}, {});  // opens the in-match chat
   // Moving the focus in windows (the movement axes move it too), and the cursor held free while playing.
   button("MenuUp", {K::UpArrow}, {}, {G::DPadUp});
   button("MenuDown", {K::DownArrow}, {}, {G::DPadDown});

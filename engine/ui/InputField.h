@@ -44,6 +44,10 @@ class InputField : public Selectable {
   void ActivateInputField();
   /// Leaving the field ends the edit: onEndEdit with the text as it is.
   void DeactivateInputField();
+  /// Leaving the field with Escape: onEndEdit as for DeactivateInputField, with editCancelled() true
+  /// while it runs (a chat closes instead of sending its line).
+  void CancelInputField();
+  bool editCancelled() const { return m_Cancelling; }
 
   void OnDisable() override;
 
@@ -51,6 +55,7 @@ class InputField : public Selectable {
   std::string Limited(const std::string& text) const;
   void Show();
   bool m_Focused = false;
+  bool m_Cancelling = false;
 };
 
 }  // namespace Engine

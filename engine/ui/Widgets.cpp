@@ -165,6 +165,14 @@ void InputField::DeactivateInputField() {
   onEndEdit.Invoke(m_Text);
 }
 
+void InputField::CancelInputField() {
+  if (!m_Focused) return;
+  m_Focused = false;
+  m_Cancelling = true;
+  onEndEdit.Invoke(m_Text);
+  m_Cancelling = false;
+}
+
 void InputField::OnDisable() {
   DeactivateInputField();
   Selectable::OnDisable();

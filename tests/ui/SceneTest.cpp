@@ -26,6 +26,7 @@
 #include "ui/UIGiftButton.h"
 #include "ui/UIGiftListItem.h"
 #include "ui/UIGiftListPopup.h"
+#include "ui/UIChat.h"
 #include "ui/UIManager.h"
 #include "ui/shop/UIShopWindow.h"
 #include "ui/UIMenuWindow.h"
@@ -65,10 +66,12 @@ TEST_F(SceneTest, EachManagerExistsOnceAndTheSharedInstancesAreTheScenesOwn) {
   EXPECT_EQ(ui->MenuWindow(), FindComponent<UIMenuWindow>("UI/MenuUI/MenuWindow"));
   EXPECT_EQ(ui->CoinsUI(), FindComponent<UICoins>("UI/MenuUI/Coins"));
   EXPECT_EQ(ui->ShopWindow(), FindComponent<Framework::UI::Shop::UIShopWindow>("UI/MenuUI/ShopWindow"));
-  EXPECT_EQ(ui->ChatUI(), nullptr);
+  EXPECT_EQ(ui->ChatUI(), FindComponent<Framework::UI::Chatting::UIChat>("UI/GameUI/Chat"));
   EXPECT_EQ(ui->FakeChat(), FindComponent<Framework::Chatting::FakeChat>("Chat"));
   ASSERT_NE(ui->FakeChat(), nullptr);
   EXPECT_EQ(ui->FakeChat()->m_Chat.Get(), FindComponent<Framework::Chatting::GlobalChat>("Chat"));
+  // The chat window listens to the channel the bots post on.
+  EXPECT_EQ(ui->ChatUI()->m_Chat.Get(), ui->FakeChat()->m_Chat.Get());
 }
 
 TEST_F(SceneTest, TheButtonsAndFieldsAreWhereTheAutopilotPressesThem) {

@@ -513,6 +513,7 @@ void ImGuiUi::DrawInputField(InputField& field) {
   const bool active = ImGui::IsItemActive();
   const bool entered = !multi && (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)) ||
                                   ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter)));
+  const bool escaped = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
   ImGui::PopID();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor(5);
@@ -530,12 +531,15 @@ void ImGuiUi::DrawInputField(InputField& field) {
     m_EditingText = true;
     m_TextInputRect = ImVec4(lo.x, lo.y, hi.x, hi.y);
   } else if (e.active || ++e.waited > 3) {
-    // The edit ended: Enter submits, anything else (a click elsewhere, Escape) just ends it.
-    m_After.push_back([ref, text, entered] {
+    // The edit ended: Enter submits, Escape cancels, anything else (a click elsewhere) just ends it.
+    m_After.push_back([ref, text, entered, escaped] {
       InputField* f = ref.Get();
       if (!f || !f->isFocused()) return;
       if (entered) f->Submit(text);
-      else {
+      else if (escaped) {
+        f->SetText(text);
+        f->CancelInputField();
+      } else {
         f->SetText(text);
         f->DeactivateInputField();
       }
