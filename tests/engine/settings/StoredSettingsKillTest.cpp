@@ -109,7 +109,13 @@ TEST(StoredSettingsKill, AKilledProcessKeepsEveryFinishedFrameWhole) {
 
     LogCapture log;
     ASSERT_TRUE(StoredSettings::Open(dir.Path()));
-    EXPECT_TRUE(log.Entries().empty()) << log.Entries().front().message;
+    // A kill in the first moments of the very first start can leave the file SQLite had just made,
+    // still empty: with nothing ever stored, the next start reports it (as any empty store) and
+    // starts afresh. Any other message means a kill damaged the store.
+    for (const auto& entry : log.Entries()) {
+      const bool neverWritten = stored == 0 && finished == 0 && entry.message.find("the file is empty") != std::string::npos;
+      EXPECT_TRUE(neverWritten) << entry.message;
+    }
     const int frame = StoredSettings::GetInt(SettingsTest::kFrameKey, 0);
     // The last reported frame, or the one after it when the kill came between its commit and report.
     EXPECT_TRUE(frame == finished || frame == finished + 1) << frame << " stored, " << finished << " finished";
