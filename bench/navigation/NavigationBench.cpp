@@ -8,7 +8,8 @@
 //   LoadBaked/Ours    the scene load with a matching bake: gather the colliders and hash what they are
 //                     made of (no triangles), read the file, check it, make the tile cache from its
 //                     layers and add its stored Detour tiles (goal: under 5 ms; about 1 ms wanted)
-//   LoadBaked/Detour  DetourTileCache's own load of the same layers (init, addTile, build the tiles)
+//   LoadBaked/Detour  the same bake file loaded straight on Detour: read it, add its layers to a tile
+//                     cache and its stored tiles to a navmesh, make the query (no checks, no gathering)
 //   LoadCarve8/Ours   LoadBaked/Ours and 8 machine-sized obstacles carved: only their tiles are
 //                     rebuilt from the layers  (goal: under 5 ms)
 //   Agents7/Ours      one NavigationSystem step of 7 NavMeshAgents (with their transforms written)
@@ -20,6 +21,8 @@
 // Agents walk between random navmesh points; on arriving they take the next one, on both sides alike.
 // The summary after the table gives both times and the ratio of each pair.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <DetourAlloc.h>
 #include <DetourCrowd.h>
@@ -34,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -305,34 +309,71 @@ struct RawCopier final : dtTileCacheCompressor {
   }
 };
 
-// The tile cache made from the same layers and every Detour tile built, as DetourTileCache's own
-// sample does it.
+// The same load made straight on Detour, as a loader with no checks of its own would do it: read the
+// same bake file, make the tile cache from the stored layers and add the stored Detour tiles to a
+// navmesh with the same parameters, then the query. No scene gathering, hashing, checksum or
+// validation: the ratio is what those cost.
+uint32_t RawU32(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 void LoadBakedDetour(benchmark::State& state) {
   Level& l = L();
-  const NavMeshTileLayers& layers = l.mesh->tileLayers();
-  const dtTileCache* ours = l.mesh->tileCache();
-  const dtNavMesh* oursNav = l.mesh->navMesh();
+  const dtTileCacheParams cacheParams = *l.mesh->tileCache()->getParams();
+  const dtNavMeshParams navParams = *l.mesh->navMesh()->getParams();
+  const std::filesystem::path file = AssetIO::Root() / l.surface->BakePath(*l.scene);
   RawProcess process;
   RawCopier copier;
   dtTileCacheAlloc alloc;
+  int tiles = 0;
   for (auto _ : state) {
-    dtTileCache* tc = dtAllocTileCache();
-    tc->init(ours->getParams(), &alloc, &copier, &process);
-    dtNavMesh* nav = dtAllocNavMesh();
-    nav->init(oursNav->getParams());
-    for (const auto& layer : layers.layers) {
-      auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
-      std::memcpy(copy, layer.data(), layer.size());
-      tc->addTile(copy, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr);
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary | std::ios::ate);
+      bytes.resize(static_cast<size_t>(in.tellg()));
+      in.seekg(0);
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    for (int z = 0; z < layers.tilesZ; ++z)
-      for (int x = 0; x < layers.tilesX; ++x) tc->buildNavMeshTilesAt(x, z, nav);
+    auto* p = reinterpret_cast<unsigned char*>(bytes.data());
+    const uint32_t linkCount = RawU32(p + 24), layerCount = RawU32(p + 52), tileCount = RawU32(p + 56);
+    size_t at = 60 + static_cast<size_t>(linkCount) * 24;
+    dtTileCache* tc = dtAllocTileCache();
+    tc->init(&cacheParams, &alloc, &copier, &process);
+    for (uint32_t i = 0; i < layerCount; ++i) {
+      const uint32_t size = RawU32(p + at);
+      tc->addTile(p + at + 4, static_cast<int>(size), 0, nullptr);  // read in place, as ours does
+      at += 4 + size;
+    }
+    dtNavMesh* nav = dtAllocNavMesh();
+    nav->init(&navParams);
+    // The tiles into one block the navmesh does not own, as ours does.
+    std::vector<std::pair<size_t, uint32_t>> spans;
+    size_t block = 0;
+    for (uint32_t i = 0; i < tileCount; ++i) {
+      const uint32_t size = RawU32(p + at);
+      spans.emplace_back(at + 4, size);
+      block += size;
+      at += 4 + size;
+    }
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(block), DT_ALLOC_PERM));
+    size_t into = 0;
+    for (const auto& [from, size] : spans) {
+      std::memcpy(data + into, p + from, size);
+      nav->addTile(data + into, static_cast<int>(size), 0, 0, nullptr);
+      into += size;
+    }
+    tiles = nav->getMaxTiles();
     dtNavMeshQuery* q = dtAllocNavMeshQuery();
     q->init(nav, 4096);
+    benchmark::DoNotOptimize(q);
     dtFreeNavMeshQuery(q);
     dtFreeNavMesh(nav);
+    dtFree(data);
     dtFreeTileCache(tc);
   }
+  state.counters["tiles"] = tiles;
 }
 
 // ---- Agents -------------------------------------------------------------------------------------
@@ -493,7 +534,7 @@ class ComparingReporter : public benchmark::ConsoleReporter {
     };
     const Pair pairs[] = {
         {"Build", "Build/Ours", "Build/Recast", "ours < 40000 us", 0, 40000},
-        {"LoadBaked", "LoadBaked/Ours", "LoadBaked/Detour", "ours < 5000 us (raw: DetourTileCache load alone)", 0,
+        {"LoadBaked", "LoadBaked/Ours", "LoadBaked/Detour", "ours < 5000 us (raw: the same file, unchecked)", 0,
          5000},
         {"Agents7", "Agents7/Ours", "Agents7/Detour", "ratio <= 1.15, ours < 40 us", 1.15, 40},
         {"Agents200", "Agents200/Ours", "Agents200/Detour", "ratio <= 1.15", 1.15, 0},
@@ -522,6 +563,11 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The loads make blocks of hundreds of kB (the file, the tile block, the query's node pool). glibc
+  // serves those from mmap until a large free raises its threshold, so a case's figure changed 4x with
+  // what ran before it (the filter). Fixed thresholds keep them on the heap in every run.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   BuildLevel();
   // Each pair runs back to back, so both sides meet the same machine conditions.
   benchmark::RegisterBenchmark("Build/Ours", BuildOurs)->Unit(benchmark::kMillisecond);

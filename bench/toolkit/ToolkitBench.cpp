@@ -2,10 +2,11 @@
 // calling the handler's delegate directly). The program prints the comparisons after the table.
 //   - publishing a two-argument event to one subscriber: at most 50 ns
 //   - subscribe followed by unsubscribe: at most 200 ns
-//   - a scheduler frame with 10,000 pending events that are not yet due: at most 30 us (measured with
-//     and without the dispatch's early-out)
+//   - a frame with 10,000 pending events, 10 of them due: at most 30 us (due ones at the head of the
+//     list, due ones scattered among the rest, and a whole frame of a scene whose components own them)
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "toolkit/EventHandler.h"
 #include "toolkit/Scheduler.h"
 
@@ -125,27 +127,126 @@ void BM_SubscribeUnsubscribeScopedAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_SubscribeUnsubscribeScopedAlone);
 
-void ScheduleNotDue(int count) {
-  Scheduler::ResetStatics();
-  for (int i = 0; i < count; ++i) Scheduler::Schedule(1.0e6f + static_cast<float>(i), nullptr, [] {});
-  Engine::Application::Tick(1.0f / 60.0f);  // a later frame than the scheduling one
+// ---- Scheduler ----
+// Every case runs whole frames (Application::Tick) so that time moves on and events come due the way
+// they do in play; BM_SchedulerFrameIdle is the same frame with nothing pending, for subtraction.
+// Each due event schedules its successor as it runs, so the number pending stays the same from
+// frame to frame and every iteration does the same work.
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDuePerFrame = 10;
+
+// The period that brings kDuePerFrame of `count` evenly spread events due in each frame.
+float PeriodFor(int count) { return static_cast<float>(count) * kFrame / kDuePerFrame; }
+
+// A fixed sequence of delays in (0, 2 * mean): the events' due times end up scattered through the
+// list in scheduling order.
+struct DelaySequence {
+  uint32_t state = 12345;
+  float mean = 1;
+  float Next() {
+    state = state * 1664525u + 1013904223u;
+    const float unit = static_cast<float>(state >> 8) / static_cast<float>(1u << 24);  // [0, 1)
+    return kFrame + unit * (2.0f * mean - 2.0f * kFrame);
+  }
+};
+
+struct Dispatched {
+  int64_t ran = 0;
+  int64_t frames = 0;
+  void Report(benchmark::State& state) const {
+    state.counters["ran/frame"] = frames ? static_cast<double>(ran) / static_cast<double>(frames) : 0;
+    state.counters["pending"] = Scheduler::ScheduledEventsCount();
+  }
+};
+
+// Due events at the list head: every event comes back after the same period, so the list stays in
+// due order and the ones that are due are the first ones in it.
+void ScheduleRepeating(float period, Dispatched* out) {
+  struct Repeat {
+    float period;
+    Dispatched* out;
+    void operator()() const {
+      ++out->ran;
+      Scheduler::Schedule(period, nullptr, *this);
+    }
+  };
+  Scheduler::Schedule(period, nullptr, Repeat{period, out});
 }
 
-// The scheduler's dispatch alone.
-void BM_SchedulerDispatchNotDue(benchmark::State& state) {
+void BM_SchedulerDueAtHead(benchmark::State& state) {
   W();
-  ScheduleNotDue(static_cast<int>(state.range(0)));
-  Scheduler* driver = Scheduler::Instance();
-  for (auto _ : state) driver->Update();
+  Scheduler::ResetStatics();
+  const int count = static_cast<int>(state.range(0));
+  const float period = PeriodFor(count);
+  Dispatched dispatched;
+  // Spread the first due times over one period, in order, then let them settle into the cycle.
+  for (int i = 0; i < count; ++i) {
+    const float first = period * static_cast<float>(i + 1) / static_cast<float>(count);
+    Scheduler::Schedule(first, nullptr, [period, &dispatched] { ScheduleRepeating(period, &dispatched); });
+  }
+  for (int f = 0; f < static_cast<int>(period / kFrame) + 2; ++f) Engine::Application::Tick(kFrame);
+  dispatched = {};
+  for (auto _ : state) {
+    Engine::Application::Tick(kFrame);
+    ++dispatched.frames;
+  }
+  dispatched.Report(state);
   Scheduler::ResetStatics();
 }
-BENCHMARK(BM_SchedulerDispatchNotDue)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchedulerDueAtHead)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same frame when the early-out cannot apply: one more event is already due but was scheduled in
-// this frame, so the dispatch walks all 10,001 (the cost of a frame in which something may be due).
+// Mixed due and not due: every event comes back after a delay of its own, so the due ones are
+// scattered through the list among those that are not.
+void ScheduleScattered(DelaySequence* delays, Dispatched* out) {
+  struct Again {
+    DelaySequence* delays;
+    Dispatched* out;
+    void operator()() const {
+      ++out->ran;
+      Scheduler::Schedule(delays->Next(), nullptr, *this);
+    }
+  };
+  Scheduler::Schedule(delays->Next(), nullptr, Again{delays, out});
+}
+
+void BM_SchedulerDueMixed(benchmark::State& state) {
+  W();
+  Scheduler::ResetStatics();
+  const int count = static_cast<int>(state.range(0));
+  DelaySequence delays;
+  delays.mean = PeriodFor(count);
+  Dispatched dispatched;
+  for (int i = 0; i < count; ++i) ScheduleScattered(&delays, &dispatched);
+  // Two mean periods: by then most events have come round and the list is well shuffled.
+  for (int f = 0; f < static_cast<int>(2 * delays.mean / kFrame); ++f) Engine::Application::Tick(kFrame);
+  dispatched = {};
+  for (auto _ : state) {
+    Engine::Application::Tick(kFrame);
+    ++dispatched.frames;
+  }
+  dispatched.Report(state);
+  Scheduler::ResetStatics();
+}
+BENCHMARK(BM_SchedulerDueMixed)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same frames with nothing pending.
+void BM_SchedulerFrameIdle(benchmark::State& state) {
+  W();
+  Scheduler::ResetStatics();
+  Scheduler::Instance();
+  for (auto _ : state) Engine::Application::Tick(kFrame);
+  Scheduler::ResetStatics();
+}
+BENCHMARK(BM_SchedulerFrameIdle)->Unit(benchmark::kMicrosecond);
+
+// The frame when the early-out cannot apply: one more event is already due but was scheduled in
+// this frame, so the dispatch walks all 10,001 without running any.
 void BM_SchedulerDispatchFullWalk(benchmark::State& state) {
   W();
-  ScheduleNotDue(static_cast<int>(state.range(0)));
+  Scheduler::ResetStatics();
+  for (int i = 0; i < state.range(0); ++i) Scheduler::Schedule(1.0e6f + static_cast<float>(i), nullptr, [] {});
+  Engine::Application::Tick(kFrame);  // a later frame than the scheduling one
   Scheduler::Schedule(-1.0f, nullptr, [] {});
   Scheduler* driver = Scheduler::Instance();
   for (auto _ : state) driver->Update();
@@ -154,14 +255,63 @@ void BM_SchedulerDispatchFullWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerDispatchFullWalk)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// A whole engine frame with the pending events (the dispatch plus the rest of the frame).
-void BM_FrameWithPendingNotDue(benchmark::State& state) {
+// A whole frame of a floor-sized scene: 100 objects that move every frame and 100 timer components,
+// which between them keep state.range(0) events pending (mixed delays, 10 due a frame on average).
+// Their events are bound to the components' methods, so each call checks its target still lives.
+class Mover : public Engine::Component {
+ public:
+  void Update() override { transform()->Translate(Engine::Vector3(0.0f, 0.0f, 0.01f)); }
+};
+
+class Timer : public Engine::Component {
+ public:
+  void Start(DelaySequence* delays, int events) {
+    m_Delays = delays;
+    for (int i = 0; i < events; ++i) Scheduler::Schedule(m_Delays->Next(), this, &Timer::Fire);
+  }
+  void Fire() {
+    ++fired;
+    Scheduler::Schedule(m_Delays->Next(), this, &Timer::Fire);
+  }
+  int64_t fired = 0;
+
+ private:
+  DelaySequence* m_Delays = nullptr;
+};
+
+void BM_FrameWithPendingEvents(benchmark::State& state) {
   W();
-  ScheduleNotDue(static_cast<int>(state.range(0)));
-  for (auto _ : state) Engine::Application::Tick(1.0f / 60.0f);
   Scheduler::ResetStatics();
+  Engine::SceneManager::CreateScene("Floor");
+  const int pending = static_cast<int>(state.range(0));
+  constexpr int kObjects = 100;
+  DelaySequence delays;
+  delays.mean = PeriodFor(pending > 0 ? pending : kDuePerFrame);
+  std::vector<Engine::SceneObject*> objects;
+  std::vector<Timer*> timers;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(Engine::SceneObject::Create("Mover"));
+    objects.back()->AddComponent<Mover>();
+    objects.push_back(Engine::SceneObject::Create("Timer"));
+    timers.push_back(objects.back()->AddComponent<Timer>());
+    timers.back()->Start(&delays, pending / kObjects);
+  }
+  for (int f = 0; f < static_cast<int>(2 * delays.mean / kFrame); ++f) Engine::Application::Tick(kFrame);
+  int64_t before = 0;
+  for (Timer* t : timers) before += t->fired;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    Engine::Application::Tick(kFrame);
+    ++frames;
+  }
+  int64_t after = 0;
+  for (Timer* t : timers) after += t->fired;
+  state.counters["ran/frame"] = frames ? static_cast<double>(after - before) / static_cast<double>(frames) : 0;
+  state.counters["pending"] = Scheduler::ScheduledEventsCount();
+  Scheduler::ResetStatics();
+  for (Engine::SceneObject* o : objects) Engine::DestroyImmediate(o);
 }
-BENCHMARK(BM_FrameWithPendingNotDue)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithPendingEvents)->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 class BudgetReporter : public benchmark::ConsoleReporter {
  public:
@@ -208,12 +358,15 @@ int main(int argc, char** argv) {
   reporter.Budget("BM_SubscribeUnsubscribeBesideOthers", 200);
   reporter.Budget("BM_SubscribeUnsubscribeAlone", 200);
   reporter.Budget("BM_SubscribeUnsubscribeScopedAlone", 200);
-  reporter.Budget("BM_SchedulerDispatchNotDue/10000", 30000);
+  reporter.Budget("BM_SchedulerDueAtHead/10000", 30000);
+  reporter.Budget("BM_SchedulerDueMixed/10000", 30000);
   reporter.Budget("BM_SchedulerDispatchFullWalk/10000", 30000);
-  reporter.Budget("BM_FrameWithPendingNotDue/10000", 30000);
+  reporter.Budget("BM_FrameWithPendingEvents/10000", 30000);
   reporter.Ratio("BM_ExecuteGlobalTwoArgs", "BM_DelegateCallDirect");
   reporter.Ratio("BM_ExecuteScopedTwoArgs", "BM_DelegateCallDirect");
-  reporter.Ratio("BM_FrameWithPendingNotDue/10000", "BM_FrameWithPendingNotDue/0");
+  reporter.Ratio("BM_SchedulerDueAtHead/10000", "BM_SchedulerFrameIdle");
+  reporter.Ratio("BM_SchedulerDueMixed/10000", "BM_SchedulerFrameIdle");
+  reporter.Ratio("BM_FrameWithPendingEvents/10000", "BM_FrameWithPendingEvents/0");
   benchmark::Shutdown();
   return 0;
 }
