@@ -137,8 +137,11 @@ bool CharacterAbilities::TryStopAbility(Ability* ability, bool force) {
 }
 
 Ability* CharacterAbilities::GetAbility(std::type_index type) const {
-  for (const auto& ability : m_Abilities)
-    if (ability && std::type_index(typeid(*ability)) == type) return ability.get();
+  for (const auto& ability : m_Abilities) {
+    if (!ability) continue;
+    const Ability& held = *ability;
+    if (std::type_index(typeid(held)) == type) return ability.get();
+  }
   return nullptr;
 }
 

@@ -58,8 +58,11 @@ void FrameworkCharacter::WearSpawnSkin() {
 }
 
 Framework::Powerups::PowerUp* FrameworkCharacter::GetPowerUp(std::type_index type) const {
-  for (const auto& p : m_PowerUps)
-    if (p && std::type_index(typeid(*p)) == type) return p.get();
+  for (const auto& p : m_PowerUps) {
+    if (!p) continue;
+    const Framework::Powerups::PowerUp& powerUp = *p;
+    if (std::type_index(typeid(powerUp)) == type) return p.get();
+  }
   return nullptr;
 }
 

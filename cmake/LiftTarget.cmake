@@ -1,9 +1,15 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# -Wno-restrict: at -O3 GCC 12 reports overlaps inside libstdc++'s own string code ("x" + std::string)
-# that cannot happen (a known false positive of that compiler).
-set(LIFT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter -Wno-missing-field-initializers
-    -Wno-restrict)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # -Wshadow-uncaptured-local is Clang's nearest to GCC's -Wshadow=local (a local hiding another local).
+  set(LIFT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow-uncaptured-local -Wno-unused-parameter
+      -Wno-missing-field-initializers)
+else()
+  # -Wno-restrict: at -O3 GCC 12 reports overlaps inside libstdc++'s own string code ("x" + std::string)
+  # that cannot happen (a known false positive of that compiler).
+  set(LIFT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter -Wno-missing-field-initializers
+      -Wno-restrict)
+endif()
 
 # add_subdirectory for each folder that already has a CMakeLists.txt, so the tree grows folder by folder.
 function(lift_add_subdirectories)

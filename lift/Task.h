@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/data/Template.h"
+#include "lift/MiniGame.h"
 #include "toolkit/TypeEnum.h"
 
 namespace Engine {
@@ -23,8 +24,8 @@ class LiftMode;
 
 namespace Framework::Tasks {
 
-class MiniGame;
-
+// MiniGame is included, not declared: TypeEnum<MiniGame> looks up its class by typeid, which needs
+// the whole type wherever the template's members are made (Clang makes them in every file using Task).
 class Task : public Engine::Component, public Framework::Character::Abilities::IInteractable {
   ENGINE_TYPE(Task)
  public:

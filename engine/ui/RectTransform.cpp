@@ -22,8 +22,10 @@ RectTransform* RectTransform::Of(SceneObject* object) {
 RectTransform* RectTransform::Find(const SceneObject* object) {
   if (!object) return nullptr;
   // An exact type check per component is far cheaper than dynamic_cast's walk over each one's bases.
-  for (const auto& c : object->components())
-    if (typeid(*c) == typeid(RectTransform) && !c->IsDestroyRequested()) return static_cast<RectTransform*>(c.get());
+  for (const auto& c : object->components()) {
+    const Component& component = *c;
+    if (typeid(component) == typeid(RectTransform) && !c->IsDestroyRequested()) return static_cast<RectTransform*>(c.get());
+  }
   return nullptr;
 }
 
