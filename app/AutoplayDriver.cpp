@@ -103,7 +103,9 @@ void AutoplayDriver::Update() {
       if (landed || Engine::Time::time() - m_PhaseStartTime > kRewardTimeout) {
         if (!landed) Engine::Log::Warning("Autoplay: the reward did not land within {} s", kRewardTimeout);
         m_Current.coinsAfter = Framework::Coins::Value();
-        m_Reports.push_back(m_Current);
+        ++m_FloorsReported;
+        m_LastFloorWon = m_Current.outcome == "Win";
+        if (onFloorReported) onFloorReported(FloorJson(m_Current));
         Engine::Log::Info(
             "Autoplay: floor {} on {}: {} ({}) after {:.1f} s, machines {}/{}, coins {} -> {}, enemy chases {}, "
             "player hits {}, bot hits {}, machines by bots {}, bot mini-games failed {}",
@@ -242,11 +244,11 @@ std::string AutoplayDriver::LoseCause() const {
 
 void AutoplayDriver::PressFinishButton() {
   auto* window = Engine::FindObjectOfType<Framework::UI::UIFinishWindow>(true);
-  bool last = static_cast<int>(m_Reports.size()) >= m_Floors;
+  bool last = m_FloorsReported >= m_Floors;
   Engine::Button* button = nullptr;
   if (window) {
     if (last) button = window->m_CloseButton.Get();
-    else if (m_Reports.back().outcome == "Win") button = window->m_NextButton.Get();
+    else if (m_LastFloorWon) button = window->m_NextButton.Get();
     else button = window->m_RestartButton.Get();
   }
   if (!button) {
@@ -270,40 +272,32 @@ void AutoplayDriver::PressFinishButton() {
   }
 }
 
-nlohmann::json AutoplayDriver::ReportJson(uint32_t seed) const {
-  nlohmann::json floors = nlohmann::json::array();
-  for (const FloorReport& f : m_Reports) {
-    nlohmann::json floor = {{"floor", f.floor},
-                      {"map", f.map},
-                      {"outcome", f.outcome},
-                      {"cause", f.cause},
-                      {"game_seconds", std::round(f.gameSeconds * 100.0) / 100.0},
-                      {"machines_completed", f.machinesCompleted},
-                      {"machines_total", f.machinesTotal},
-                      {"coins_before", f.coinsBefore},
-                      {"coins_after", f.coinsAfter},
-                      {"minigames_won", f.minigamesWon},
-                      {"minigames_failed", f.minigamesFailed},
-                      {"enemy_chases", f.enemyChases},
-                      {"player_hits", f.playerHits},
-                      {"bot_hits", f.botHits},
-                      {"machines_by_bots", f.machinesByBots},
-                      {"bot_minigames_failed", f.botMinigamesFailed}};
-    nlohmann::json times = nlohmann::json::array();
-    for (double t : f.machineTimes) times.push_back(std::round(t * 100.0) / 100.0);
-    floor["machine_times"] = std::move(times);
-    if (IsScripted()) {
-      floor["minigames_won_by_key"] = f.minigamesWonByKey;
-      floor["camera_switches"] = f.cameraSwitches;
-      floor["camera_view"] = f.cameraView;
-    }
-    floors.push_back(std::move(floor));
+nlohmann::json AutoplayDriver::FloorJson(const FloorReport& f) const {
+  nlohmann::json floor = {{"floor", f.floor},
+                          {"map", f.map},
+                          {"outcome", f.outcome},
+                          {"cause", f.cause},
+                          {"game_seconds", std::round(f.gameSeconds * 100.0) / 100.0},
+                          {"machines_completed", f.machinesCompleted},
+                          {"machines_total", f.machinesTotal},
+                          {"coins_before", f.coinsBefore},
+                          {"coins_after", f.coinsAfter},
+                          {"minigames_won", f.minigamesWon},
+                          {"minigames_failed", f.minigamesFailed},
+                          {"enemy_chases", f.enemyChases},
+                          {"player_hits", f.playerHits},
+                          {"bot_hits", f.botHits},
+                          {"machines_by_bots", f.machinesByBots},
+                          {"bot_minigames_failed", f.botMinigamesFailed}};
+  nlohmann::json times = nlohmann::json::array();
+  for (double t : f.machineTimes) times.push_back(std::round(t * 100.0) / 100.0);
+  floor["machine_times"] = std::move(times);
+  if (IsScripted()) {
+    floor["minigames_won_by_key"] = f.minigamesWonByKey;
+    floor["camera_switches"] = f.cameraSwitches;
+    floor["camera_view"] = f.cameraView;
   }
-  // All the game time the run simulated: the floors and what lies between them (menu, loads, finish
-  // windows), for speed measurements.
-  return {{"seed", seed},
-          {"game_seconds_total", std::round(Engine::Time::time() * 100.0) / 100.0},
-          {"floors", floors}};
+  return floor;
 }
 
 }  // namespace Lift

@@ -1,7 +1,8 @@
 #pragma once
 // Plays the game by itself for headless runs: presses the menu's Start button, lets each floor run to
 // its outcome, waits for the finish window's reward to land in the wallet, then presses Next after a
-// win, Restart after a loss and Close after the last floor. It records one report entry per floor.
+// win, Restart after a loss and Close after the last floor. It hands one report entry per floor to
+// onFloorReported as the floor ends (AutoplayReport writes them to the report file).
 // House ads are closed as soon as their button allows.
 //
 // A scripted session (m_QteByKey, m_SwitchCamera: the keyboard's part of a person at the window) adds
@@ -69,14 +70,17 @@ class AutoplayDriver : public Engine::Component {
   std::string m_SwitchScreenshot;
   /// Called once when the last floor has been closed.
   std::function<void()> onFinished;
+  /// Called with each floor's report entry (FloorJson) as the floor ends; the driver keeps none of them.
+  std::function<void(const nlohmann::json& floor)> onFloorReported;
 
-  const std::vector<FloorReport>& Floors() const { return m_Reports; }
+  /// Floors finished so far.
+  int FloorsReported() const { return m_FloorsReported; }
   /// True when the run could not go on (a missing button, a floor that never ended).
   bool Failed() const { return m_Failed; }
   /// Whether the report carries the scripted session's fields.
   bool IsScripted() const { return m_QteByKey || m_SwitchCamera; }
-  /// {"seed": ..., "floors": [...]} as the report file holds it.
-  nlohmann::json ReportJson(uint32_t seed) const;
+  /// One floor's entry of the report file.
+  nlohmann::json FloorJson(const FloorReport& floor) const;
 
   void Awake() override;
   void OnDestroy() override;
@@ -112,7 +116,8 @@ class AutoplayDriver : public Engine::Component {
   // The floor's machines, found once when the match starts (they are placed while the map loads).
   std::vector<Engine::Ref<Framework::Tasks::Task>> m_Tasks;
   Engine::Ref<Engine::SceneObject> m_WatchedPlayer;  // whose "OnCharacterDamage" counts the enemies' blows
-  std::vector<FloorReport> m_Reports;
+  int m_FloorsReported = 0;
+  bool m_LastFloorWon = false;
 };
 
 }  // namespace Lift

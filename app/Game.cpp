@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <cmath>
 #include <fstream>
 
 #include "app/AutoplayDriver.h"
@@ -137,13 +138,17 @@ void Game::StartAutoplay() {
   driver->m_QteByKey = m_Options.autopilotQteKey;
   driver->m_SwitchCamera = m_Options.autopilotSwitchCamera;
   if (SwitchTakesScreenshot()) driver->m_SwitchScreenshot = m_Options.screenshotFile;
+  if (!m_Options.reportFile.empty()) {
+    if (!m_Report.Open(m_Options.reportFile))
+      Engine::Log::Error("Autoplay: the report file {} cannot be made", m_Options.reportFile);
+    driver->onFloorReported = [this](const nlohmann::json& floor) { m_Report.AddFloor(floor); };
+  }
   driver->onFinished = [this, driver] {
     bool reportWritten = true;
     if (!m_Options.reportFile.empty()) {
-      std::ofstream out(m_Options.reportFile);
-      out << driver->ReportJson(m_Options.seed).dump(2) << "\n";
-      out.close();  // a full disk shows only when the buffer is written out
-      reportWritten = static_cast<bool>(out);
+      // All the game time the run simulated: the floors and what lies between them (menu, loads,
+      // finish windows), for speed measurements.
+      reportWritten = m_Report.Finish(m_Options.seed, std::round(Engine::Time::time() * 100.0) / 100.0);
       if (!reportWritten) Engine::Log::Error("Autoplay: the report could not be written to {}", m_Options.reportFile);
     }
     // A run asked for a report it cannot give has failed, whoever reads its exit code.

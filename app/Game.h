@@ -2,6 +2,7 @@
 // Boots the game: stored settings, the engine systems, the start scene "Game"; then runs frames.
 #include <memory>
 
+#include "app/AutoplayReport.h"
 #include "app/CommandLine.h"
 
 namespace Engine {
@@ -36,6 +37,7 @@ class Game {
 
   CommandLine m_Options;
   bool m_AutoplayFailed = false;
+  AutoplayReport m_Report;  // --report, written as the floors end
   // Windowed runs only.
   std::shared_ptr<Engine::Window> m_Window;
   std::shared_ptr<Engine::ForwardRenderer> m_Renderer;
