@@ -4,8 +4,11 @@
 #include <SDL_error.h>
 #include <SDL_rwops.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/data/AssetIO.h"
@@ -16,11 +19,43 @@ namespace {
 // Longest clip accepted, so a damaged header cannot make us allocate without bound [Units: s].
 constexpr double kMaxSeconds = 30 * 60;
 
+uint32_t ReadU32(std::string_view bytes, size_t at) {
+  uint32_t v;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;  // RIFF is little-endian, as every platform the game runs on
+}
+
+// SDL allocates each chunk at the size its header claims before reading it, so a 50-byte file that
+// claims a 4 GB "data" chunk asks for 4 GB. Every chunk must fit in the bytes there are. Returns the
+// problem, or "" when the chunks fit (files that are not RIFF WAVE at all are left to SDL to refuse).
+std::string ChunkThatDoesNotFit(std::string_view bytes) {
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return {};
+  size_t at = 12;
+  while (bytes.size() - at >= 8) {
+    const uint32_t length = ReadU32(bytes, at + 4);
+    const size_t after = bytes.size() - at - 8;
+    if (length > after)
+      return fmt::format("the '{}' chunk claims {} bytes, the file has {} after its header",
+                         std::string(bytes.substr(at, 4)), length, after);
+    at += 8 + length + (length & 1u);  // chunks are padded to an even size
+    if (at > bytes.size()) break;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(std::string_view bytes, const std::string& name) {
   if (bytes.empty()) {
     Log::Error("{}: empty file, not a WAV", name);
+    return nullptr;
+  }
+  if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    Log::Error("{}: the file is too large", name);
+    return nullptr;
+  }
+  if (std::string why = ChunkThatDoesNotFit(bytes); !why.empty()) {
+    Log::Error("{}: damaged WAV: {}", name, why);
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -66,6 +67,34 @@ TEST(AudioClipTest, DamagedFilesAreLoggedAndGiveNoClip) {
     EXPECT_FALSE(AudioClip::LoadWav(bytes, "Audio/Broken.wav"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio/Broken.wav"));
   }
+}
+
+// A chunk that claims more bytes than the file has is refused before SDL allocates what it claims (a
+// 50-byte file asked for 4 GB).
+TEST(AudioClipTest, ChunksLargerThanTheFileAreRefusedBeforeDecoding) {
+  const std::string good = MakeWav(1, 1, 8000, 16, Bytes<int16_t>({1, 2, 3, 4}));
+  auto withLength = [&](const char* chunk, uint32_t length) {
+    std::string bytes = good;
+    const size_t at = bytes.find(chunk);
+    std::memcpy(bytes.data() + at + 4, &length, 4);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string wav;
+  };
+  const Case cases[] = {
+      {"data claims 4 GB", withLength("data", 0xFFFFF000u)},
+      {"data claims one byte more than is there", withLength("data", 9)},
+      {"fmt claims 2 GB", withLength("fmt ", 0x80000000u)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    EXPECT_FALSE(AudioClip::LoadWav(c.wav, "Audio/Huge.wav"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio/Huge.wav: damaged WAV: the '")) << c.what;
+  }
+  EXPECT_TRUE(AudioClip::LoadWav(good, "Audio/Good.wav"));
 }
 
 // A headless run of thousands of floors plays hundreds of thousands of sounds: the record keeps the
