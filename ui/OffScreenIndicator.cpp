@@ -88,8 +88,9 @@ namespace {
 // Grows `box` by the drawn rectangles of `object` and its active descendants.
 void AddDrawnBounds(const Engine::SceneObject* object, OffScreenIndicator::ScreenRect& box, bool& any) {
   if (!object->activeSelf()) return;
-  if (const auto* rect = object->GetComponent<Engine::RectTransform>();
-      rect && object->GetComponent<Engine::Graphic>()) {
+  // The exact-type RectTransform lookup first: it is far cheaper than GetComponent's dynamic_cast, and
+  // an object without one is not drawn, so the Graphic is only looked for on UI objects.
+  if (const auto* rect = Engine::RectTransform::Find(object); rect && object->GetComponent<Engine::Graphic>()) {
     Engine::Vector3 corners[4];
     rect->GetWorldCorners(corners);
     for (const Engine::Vector3& c : corners) {

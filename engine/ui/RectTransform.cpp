@@ -259,9 +259,12 @@ void RectTransform::GetLocalCorners(Vector3 corners[4]) const {
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
-  SyncTransforms();
-  GetLocalCorners(corners);
-  for (int i = 0; i < 4; ++i) corners[i] = transform()->TransformPoint(corners[i]);
+  // The synced layout already holds the rectangle: asking rect() would walk the parent chain again.
+  const Rect r = SyncChain().rect;
+  const Matrix4x4& toWorld = transform()->localToWorldMatrix();
+  const Vector3 local[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0},
+                            {r.xMax(), r.yMin(), 0}};
+  for (int i = 0; i < 4; ++i) corners[i] = Vector3(toWorld * Vector4(local[i], 1));
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
