@@ -26,10 +26,12 @@ uint32_t ReadU32(std::string_view bytes, size_t at) {
 }
 
 // SDL allocates each chunk at the size its header claims before reading it, so a 50-byte file that
-// claims a 4 GB "data" chunk asks for 4 GB. Every chunk must fit in the bytes there are. Returns the
-// problem, or "" when the chunks fit (files that are not RIFF WAVE at all are left to SDL to refuse).
+// claims a 4 GB "data" chunk asks for 4 GB. Every chunk must fit in the bytes there are. SDL also
+// takes a file without its "RIFF" header (starting at "WAVE"), whose chunks would escape the check:
+// a WAV must start with the RIFF header. Returns the problem, or "" when the file is sound.
 std::string ChunkThatDoesNotFit(std::string_view bytes) {
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return {};
+  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+    return "no RIFF WAVE header";
   size_t at = 12;
   while (bytes.size() - at >= 8) {
     const uint32_t length = ReadU32(bytes, at + 4);

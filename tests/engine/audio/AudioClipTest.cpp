@@ -87,12 +87,14 @@ TEST(AudioClipTest, ChunksLargerThanTheFileAreRefusedBeforeDecoding) {
       {"data claims 4 GB", withLength("data", 0xFFFFF000u)},
       {"data claims one byte more than is there", withLength("data", 9)},
       {"fmt claims 2 GB", withLength("fmt ", 0x80000000u)},
+      // SDL reads a file that starts at "WAVE", without the RIFF header.
+      {"no RIFF header, data claims 4 GB", withLength("data", 0xFFFFF000u).substr(8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture log;
     EXPECT_FALSE(AudioClip::LoadWav(c.wav, "Audio/Huge.wav"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio/Huge.wav: damaged WAV: the '")) << c.what;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Audio/Huge.wav: damaged WAV: ")) << c.what;
   }
   EXPECT_TRUE(AudioClip::LoadWav(good, "Audio/Good.wav"));
 }
